@@ -2,12 +2,14 @@
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
 # make bench - build optimised and print the conversion benchmark's figures
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
+# make windows      - cross-build the core, volantrix-convert and the core tests for Windows
+# make windows-test - run those tests and the converter's end-to-end tests under Wine
 
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench sanitize fuzz fuzz-smoke clean
+.PHONY: all deps configure build run test bench sanitize fuzz fuzz-smoke windows windows-test clean
 
 all: build
 
@@ -52,5 +54,21 @@ FUZZ_SECONDS ?= 60
 fuzz-smoke: fuzz
 	scripts/fuzz-run build-fuzz $(FUZZ_SECONDS)
 
+# The Windows build: Debian's MinGW-w64 cross compiler, GoogleTest built from Debian's source,
+# and Wine to run the results; installed only when these targets are made.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_GUI=OFF -DVX_BUILD_BENCH=OFF \
+  -DVX_GTEST_SOURCE=/usr/src/googletest
+
+windows:
+	@scripts/install-deps windows
+	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_FLAGS) $(WINDOWS_CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+windows-test: windows
+	cmake --build $(WINDOWS_BUILD) --target wine-prefix
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-bench build-sanitize build-fuzz
+	rm -rf $(BUILD) build-bench build-sanitize build-fuzz $(WINDOWS_BUILD)
