@@ -37,12 +37,10 @@ std::optional<std::string> RunConversion(std::string_view log, const std::string
     try {
         VX_FUZZ_CHECK(convert(logPath) == outputName);
     } catch (const Failure& failure) {
-        message = failure.what();
+        message = failure.Message();
     }
     VX_FUZZ_CHECK(ReadWhole(logPath) == log);
-    std::optional<std::string> wanted = expected.failure;
-    if (wanted)
-        wanted->resize(std::min(wanted->size(), wanted->find('\0'))); // what() ends at a NUL
+    const std::optional<std::string>& wanted = expected.failure;
     if (message) {
         if (wanted != message)
             std::fprintf(stderr, "message: %s\nexpected: %s\n", message->c_str(),

@@ -136,12 +136,19 @@ VX_FUZZ_MODEL inline std::string ModelUtf8(std::string_view latin1) {
     return out;
 }
 
+// A field as a message quotes it: at most 60 characters, then "…".
+VX_FUZZ_MODEL inline std::string ModelQuoted(std::string_view latin1) {
+    if (latin1.size() > 60)
+        return ModelUtf8(latin1.substr(0, 60)) + "\xE2\x80\xA6";
+    return ModelUtf8(latin1);
+}
+
 VX_FUZZ_MODEL inline std::string NotInteger(std::string_view text) {
-    return "'" + ModelUtf8(text) + "' ist kein gültiger Integerwert";
+    return "'" + ModelQuoted(text) + "' ist kein gültiger Integerwert";
 }
 
 VX_FUZZ_MODEL inline std::string NotDecimal(std::string_view text) {
-    return "'" + ModelUtf8(text) + "' ist kein gültiger Gleitkommawert";
+    return "'" + ModelQuoted(text) + "' ist kein gültiger Gleitkommawert";
 }
 
 // The decimal digits of a double rounded to 15 significant digits, by the C library.

@@ -1,11 +1,14 @@
 // volantrix-convert: converts device logs in bulk, with the same conversions as the main window.
 
 #include "fileio/Failure.h"
+#include "fileio/Platform.h"
 #include "logconv/Conversions.h"
 #include "logconv/NumberText.h"
 #include "settings/ToolSettings.h"
 #include "setup/Version.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -83,7 +86,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             try {
                 options.firmwareVersion = vx::ParseInt32(value);
             } catch (const vx::Failure& failure) {
-                return failure.what();
+                return failure.Message();
             }
         } else {
             return "Unbekannte Option " + std::string(name);
@@ -104,6 +107,71 @@ std::int32_t FirmwareVersionFromSettings() {
     return settings.FirmwareVersion;
 }
 
+// Standard output, whose first failure is remembered: the list of outputs must not get lost
+// without a word (a full disk, a closed pipe).
+class StandardOutput {
+  public:
+    void Write(std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0)
+            Failed();
+    }
+    // Closes standard output; false, with a message on standard error, when anything failed.
+    bool Close() {
+        if (std::fclose(stdout) != 0)
+            Failed();
+        if (error_ == 0)
+            return true;
+        PrintError("volantrix-convert", "Standardausgabe: " + vx::IoErrorMessage(error_));
+        return false;
+    }
+    static void PrintError(std::string_view what, std::string_view message) {
+        std::string line(what);
+        line += ": ";
+        line += message; // with any NUL byte a log's field brought into it
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+
+  private:
+    void Failed() {
+        if (error_ == 0)
+            error_ = errno != 0 ? errno : EIO;
+    }
+    int error_ = 0;
+};
+
+// Converts every log; 1 when any failed.
+int ConvertAll(const Options& options, StandardOutput& out) {
+    std::optional<std::int32_t> firmwareVersion = options.firmwareVersion;
+    std::vector<vx::platform::FileIdentity> written;
+    int status = 0;
+    for (const std::string& log : options.logs) {
+        try {
+            // Two logs that name one output: the second must not replace the first.
+            const std::filesystem::path output = vx::OutputPathOf(*options.format, log);
+            const auto identity = vx::platform::IdentityOf(output);
+            if (identity && std::find(written.begin(), written.end(), *identity) != written.end())
+                throw vx::Failure("'" + output.filename().string() +
+                                  "' wurde in diesem Aufruf schon geschrieben");
+            if (options.format->usesFirmwareVersion && !firmwareVersion)
+                firmwareVersion = FirmwareVersionFromSettings(); // read only when needed
+            const vx::ConversionResult result =
+                vx::RunConversion(*options.format, log, firmwareVersion.value_or(0));
+            if (const auto done = vx::platform::IdentityOf(result.outputPath))
+                written.push_back(*done);
+            out.Write(result.outputPath.string() + "\n");
+        } catch (const vx::Failure& failure) {
+            StandardOutput::PrintError(log, failure.Message());
+            status = 1;
+        } catch (const std::exception& failure) {
+            StandardOutput::PrintError(log, failure.what());
+            status = 1;
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,28 +182,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "volantrix-convert: %s\n%s", error->c_str(), kShortUsage);
         return 2;
     }
-    if (options.help) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::puts(vx::kProgramVersion);
-        return 0;
-    }
-
-    const std::int32_t firmwareVersion =
-        options.firmwareVersion ? *options.firmwareVersion : FirmwareVersionFromSettings();
+    StandardOutput out;
     int status = 0;
-    for (const std::string& log : options.logs) {
-        try {
-            const vx::ConversionResult result =
-                vx::RunConversion(*options.format, log, firmwareVersion);
-            std::printf("%s\n", result.outputPath.c_str());
-            std::fflush(stdout);
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "%s: %s\n", log.c_str(), failure.what());
-            status = 1;
-        }
-    }
-    return status;
+    if (options.help)
+        out.Write(Usage());
+    else if (options.version)
+        out.Write(std::string(vx::kProgramVersion) + "\n");
+    else
+        status = ConvertAll(options, out);
+    return out.Close() ? status : 1;
 }

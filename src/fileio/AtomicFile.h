@@ -1,25 +1,27 @@
 #pragma once
 // Writing a file so that a failure never destroys what was there: the bytes go to a temporary
-// file in the target's folder, which replaces the target only once it is complete.
+// file in the target's folder, which replaces the target only once it is complete (see
+// platform::ReplacementFile for links, write protection and signals).
+
+#include "fileio/Platform.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace vx {
 
 class AtomicFile {
   public:
-    // Creates the temporary file beside `target`; throws Failure on error.
+    // Creates the temporary file for `target`; throws Failure on error.
     explicit AtomicFile(const std::filesystem::path& target);
-    ~AtomicFile(); // removes the temporary file unless Commit() succeeded
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void Write(std::string_view bytes) {
         if (bytes.size() <= kBufferSize - used_) {
-            bytes.copy(buffer_ + used_, bytes.size());
+            bytes.copy(buffer_.get() + used_, bytes.size());
             used_ += bytes.size();
         } else {
             WriteSlow(bytes);
@@ -31,21 +33,17 @@ class AtomicFile {
         buffer_[used_++] = c;
     }
 
-    // Writes out the rest, syncs, and renames the temporary file over the target.
+    // Writes out the rest, flushes it to the medium and puts the file in the target's place.
     void Commit();
 
   private:
     static constexpr std::size_t kBufferSize = 64 * 1024;
     void WriteSlow(std::string_view bytes);
     void Flush();
-    void WriteAll(const char* data, std::size_t size);
 
-    std::filesystem::path target_;
-    std::filesystem::path temp_;
-    int fd_ = -1;
-    bool committed_ = false;
+    platform::ReplacementFile file_;
     std::size_t used_ = 0;
-    char* buffer_;
+    std::unique_ptr<char[]> buffer_;
 };
 
 // The whole content at once, atomically.

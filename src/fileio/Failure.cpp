@@ -34,4 +34,11 @@ std::string Latin1ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string QuotedFieldText(std::string_view latin1) {
+    constexpr std::size_t kShownCharacters = 60; // single-byte text: one byte, one character
+    if (latin1.size() <= kShownCharacters)
+        return Latin1ToUtf8(latin1);
+    return Latin1ToUtf8(latin1.substr(0, kShownCharacters)) + "…";
+}
+
 } // namespace vx

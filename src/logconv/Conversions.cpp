@@ -1,6 +1,7 @@
 #include "logconv/Conversions.h"
 
 #include "logconv/Kml.h"
+#include "logconv/OutputFile.h"
 #include "logconv/Skyplotter.h"
 
 #include <array>
@@ -37,12 +38,21 @@ ConversionResult RunSkyplotter(const std::filesystem::path& log, std::int32_t fi
     return Beside(log, ExportSkyplotter(log, firmwareVersion));
 }
 
+std::string KmlName(std::string_view bareName) {
+    return ReplaceExtension(bareName, ".kml");
+}
+
+std::string GpxName(std::string_view bareName) {
+    return ReplaceExtension(bareName, ".GPX");
+}
+
 constexpr std::array<ConversionFormat, 5> kConversionFormats{{
-    {"kml2d", "nachKML2D1", "nach KML 2D", RunKml2D},
-    {"kml3d-gps", "nachKML3D1", "nach KML 3D mit GPS-Höhe", RunKmlGps},
-    {"kml3d-baro", "nachKMLmitbaromHhe1", "nach KML 3D mit barom. Höhe", RunKmlBaro},
-    {"gpx", "nachGMX1", "nach GPX mit GPS-Höhe", RunGpx},
-    {"skyplotter", "frSkyplotter1", "für Skyplotter", RunSkyplotter},
+    {"kml2d", "nachKML2D1", "nach KML 2D", RunKml2D, KmlName, false},
+    {"kml3d-gps", "nachKML3D1", "nach KML 3D mit GPS-Höhe", RunKmlGps, KmlName, false},
+    {"kml3d-baro", "nachKMLmitbaromHhe1", "nach KML 3D mit barom. Höhe", RunKmlBaro, KmlName,
+     false},
+    {"gpx", "nachGMX1", "nach GPX mit GPS-Höhe", RunGpx, GpxName, false},
+    {"skyplotter", "frSkyplotter1", "für Skyplotter", RunSkyplotter, SkyplotterName, true},
 }};
 
 } // namespace
@@ -62,6 +72,11 @@ const ConversionFormat* FindConversion(std::string_view id) {
 ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,
                                std::int32_t firmwareVersion) {
     return format.run(log, firmwareVersion);
+}
+
+std::filesystem::path OutputPathOf(const ConversionFormat& format,
+                                   const std::filesystem::path& log) {
+    return log.parent_path() / format.outputName(BareName(log));
 }
 
 std::string CompletionMessage(std::string_view outputName) {

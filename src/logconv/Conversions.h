@@ -24,6 +24,8 @@ struct ConversionFormat {
     const char* menuItemName; // the main window's menu item
     const char* caption;      // the menu caption, UTF-8
     ConversionResult (*run)(const std::filesystem::path& log, std::int32_t firmwareVersion);
+    std::string (*outputName)(std::string_view logBareName); // the bare name `run` writes
+    bool usesFirmwareVersion;
 };
 
 std::span<const ConversionFormat> ConversionFormats();
@@ -32,6 +34,10 @@ const ConversionFormat* FindConversion(std::string_view id);
 // `firmwareVersion` matters to the Skyplotter conversion only.
 ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,
                                std::int32_t firmwareVersion);
+
+// Where `run` writes the output of `log`.
+std::filesystem::path OutputPathOf(const ConversionFormat& format,
+                                   const std::filesystem::path& log);
 
 // "Fertig mit Konvertierung nach:", a CR, the output's name. The window adds the GPX date itself.
 std::string CompletionMessage(std::string_view outputName);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 namespace vx {
 
@@ -114,11 +113,9 @@ std::string GpxOpening() {
     return text;
 }
 
-LocalDateTime ModificationTimeToTwoSeconds(std::time_t modified) {
-    std::tm local{};
-    ::localtime_r(&modified, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec & ~1};
+LocalDateTime ToTwoSeconds(LocalDateTime time) {
+    time.second &= ~1;
+    return time;
 }
 
 GpxResult WriteGpx(LogReader& reader, const std::filesystem::path& log,
@@ -180,7 +177,7 @@ LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds)
 
 GpxResult ExportGpx(const std::filesystem::path& log) {
     LogReader reader(log);
-    return WriteGpx(reader, log, ModificationTimeToTwoSeconds(reader.ModificationTime()));
+    return WriteGpx(reader, log, ToTwoSeconds(reader.ModificationTime()));
 }
 
 GpxResult ExportGpx(const std::filesystem::path& log, const LocalDateTime& baseTime) {

@@ -1,17 +1,13 @@
 #pragma once
 // The flight as a GPX 1.1 track: one track, one segment, one point per sample with a position.
 
+#include "fileio/LocalDateTime.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace vx {
-
-// A local calendar date and time, without zone or daylight saving.
-struct LocalDateTime {
-    int year, month, day, hour, minute, second;
-    friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
-};
 
 struct GpxResult {
     std::string outputName;

@@ -3,11 +3,7 @@
 #include "fileio/Failure.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx {
 
@@ -25,27 +21,13 @@ char* DropCarriageReturns(char* begin, char* end) {
 
 } // namespace
 
-LogReader::LogReader(const std::filesystem::path& log) : buffer_(new char[kBufferSize]) {
-    fd_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        ThrowIoError(errno);
-    try {
-        Fill(); // a folder or an unreadable file fails here, before any output exists
-    } catch (...) {
-        ::close(fd_);
-        throw;
-    }
+LogReader::LogReader(const std::filesystem::path& log)
+    : file_(log), buffer_(new char[kBufferSize]) {
+    Fill(); // an unreadable file fails here, before any output exists
 }
 
-LogReader::~LogReader() {
-    ::close(fd_);
-}
-
-std::time_t LogReader::ModificationTime() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        ThrowIoError(errno);
-    return info.st_mtime;
+LocalDateTime LogReader::ModificationTime() const {
+    return file_.ModificationTime();
 }
 
 bool LogReader::Fill() {
@@ -56,19 +38,13 @@ bool LogReader::Fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.get() + end_, kBufferSize - end_);
-        if (n > 0) {
-            end_ += static_cast<std::size_t>(n);
-            return true;
-        }
-        if (n == 0) {
-            endOfFile_ = true;
-            return false;
-        }
-        if (errno != EINTR)
-            ThrowIoError(errno);
+    const std::size_t n = file_.Read(buffer_.get() + end_, kBufferSize - end_);
+    if (n == 0) {
+        endOfFile_ = true;
+        return false;
     }
+    end_ += n;
+    return true;
 }
 
 bool LogReader::Finish(char* begin, char* end, std::string_view& line) {

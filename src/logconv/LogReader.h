@@ -2,8 +2,9 @@
 // Reads a device log line by line through one fixed buffer. LF ends a line, every CR is dropped,
 // a 0x1A at the start of a line ends the input, and a line of any length is read whole.
 
+#include "fileio/Platform.h"
+
 #include <cstddef>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,16 +15,16 @@ namespace vx {
 class LogReader {
   public:
     // Opens the log and reads its first block; throws vx::Failure (ThrowIoError) on failure.
+    // Only a regular file is a log: anything else is refused at once.
     explicit LogReader(const std::filesystem::path& log);
-    ~LogReader();
     LogReader(const LogReader&) = delete;
     LogReader& operator=(const LogReader&) = delete;
 
     // The next line's text, valid until the next call; false at the end of the input.
     bool NextLine(std::string_view& line);
 
-    // The log's last modification time.
-    std::time_t ModificationTime() const;
+    // The log's last modification time as local date and time.
+    LocalDateTime ModificationTime() const;
 
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -31,7 +32,7 @@ class LogReader {
     bool Fill(); // reads more after the unread bytes; false at the end of the file
     bool Finish(char* begin, char* end, std::string_view& line);
 
-    int fd_ = -1;
+    platform::InputFile file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0; // first unread byte
     std::size_t end_ = 0;   // end of the bytes read

@@ -205,7 +205,7 @@ std::int32_t ParseInt32(std::string_view text) {
         valid = digit <= 9 && magnitude <= limit;
     }
     if (!valid)
-        throw Failure("'" + Latin1ToUtf8(text) + "' ist kein gültiger Integerwert");
+        throw Failure("'" + QuotedFieldText(text) + "' ist kein gültiger Integerwert");
     return negative ? static_cast<std::int32_t>(0 - magnitude)
                     : static_cast<std::int32_t>(magnitude);
 }

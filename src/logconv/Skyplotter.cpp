@@ -77,7 +77,7 @@ bool SortsAfterZero(std::string_view text) {
 }
 
 [[noreturn]] void ThrowNotDecimal(std::string_view text) {
-    throw Failure("'" + Latin1ToUtf8(text) + "' ist kein gültiger Gleitkommawert");
+    throw Failure("'" + QuotedFieldText(text) + "' ist kein gültiger Gleitkommawert");
 }
 
 void Field(AtomicFile& out, std::string_view value) {
@@ -97,8 +97,7 @@ std::string IntegerPartOfDecimal(std::string_view text) {
 
 std::string ExportSkyplotter(const std::filesystem::path& log, std::int32_t firmwareVersion) {
     LogReader reader(log);
-    const std::string bare = BareName(log);
-    const std::string outputName = "SKP" + (bare.size() > 3 ? bare.substr(3) : std::string());
+    const std::string outputName = SkyplotterName(BareName(log));
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write("2;126;71;49;0;0;0;10;\r\n0;0;0;\r\n");
 

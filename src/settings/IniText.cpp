@@ -18,6 +18,10 @@ std::string_view Trim(std::string_view s) {
 } // namespace
 
 IniText::IniText(std::string_view text) {
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+        byteOrderMark_ = true;
+    }
     while (!text.empty()) {
         std::size_t lf = text.find('\n');
         Line line;
@@ -105,7 +109,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
 }
 
 std::string IniText::Text() const {
-    std::string out;
+    std::string out(byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view());
     for (const Line& line : lines_)
         out += line.text + line.end;
     return out;

@@ -1,6 +1,8 @@
 #pragma once
 // The text of a settings file as lines, read and changed in place: section and key names match
 // without regard to ASCII case, and every line the program does not change stays byte for byte.
+// A leading UTF-8 byte-order mark (as some Windows editors write one) is no part of the first
+// line, and it is written back.
 
 #include <optional>
 #include <string>
@@ -41,7 +43,9 @@ class IniText {
     };
     Place Find(std::string_view section, std::string_view key) const;
 
+    static constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
     std::vector<Line> lines_;
+    bool byteOrderMark_ = false;
     std::string newline_ = "\n";
 };
 

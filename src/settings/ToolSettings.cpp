@@ -2,19 +2,14 @@
 
 #include "fileio/AtomicFile.h"
 #include "fileio/Failure.h"
+#include "fileio/Platform.h"
 
 #include "IniText.h"
 
 #include <array>
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <pwd.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx {
 
@@ -40,37 +35,40 @@ std::string WriteFailureMessage() {
     return std::string("In ") + kToolSettingsFileName + " kann nicht geschrieben werden";
 }
 
-// Reads the whole file; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return text;
-}
+// A settings file is a few hundred bytes; anything beyond this is not one.
+constexpr std::uint64_t kLargestSettingsFile = 1024 * 1024;
 
-bool IsDirectory(const std::filesystem::path& file) {
-    struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// The whole file; nullopt when it cannot be read, is no regular file or is larger than any
+// settings file.
+std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
+    try {
+        platform::InputFile in(file);
+        if (in.Size() > kLargestSettingsFile)
+            return std::nullopt;
+        std::string text(static_cast<std::size_t>(in.Size()), '\0');
+        std::size_t used = 0;
+        for (;;) {
+            if (used == text.size()) {
+                if (text.size() > kLargestSettingsFile)
+                    return std::nullopt; // it grew while we read it
+                text.resize(text.size() + 4096);
+            }
+            const std::size_t n = in.Read(text.data() + used, text.size() - used);
+            if (n == 0)
+                break;
+            used += n;
+        }
+        text.resize(used);
+        return text;
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
 std::filesystem::path ToolSettingsPath() {
-#ifdef _WIN32
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData)
-        return std::filesystem::path(appData) / kToolSettingsFileName;
-#endif
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
-        return std::filesystem::path(config) / kToolSettingsFileName;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw && pw->pw_dir ? pw->pw_dir : "/";
-    }
-    return std::filesystem::path(home) / ".config" / kToolSettingsFileName;
+    return platform::UserSettingsFolder() / kToolSettingsFileName;
 }
 
 std::optional<std::int32_t> ParseSettingValue(std::string_view text) {
@@ -103,16 +101,20 @@ void LoadToolSettings(ToolSettings& settings) {
 }
 
 void LoadToolSettings(ToolSettings& settings, const std::filesystem::path& file) {
-    if (IsDirectory(file))
-        return;
-    std::optional<std::string> text = ReadWholeFile(file);
-    if (!text)
-        return;
-    IniText ini(*text);
-    for (const Member& m : kMembers) {
-        if (std::optional<std::string_view> value = ini.Get(m.key, m.key))
-            if (std::optional<std::int32_t> parsed = ParseSettingValue(*value))
-                settings.*m.value = *parsed;
+    try {
+        const std::optional<std::string> text = ReadSettingsText(file);
+        if (!text)
+            return;
+        const IniText ini(*text);
+        ToolSettings read = settings;
+        for (const Member& m : kMembers) {
+            if (std::optional<std::string_view> value = ini.Get(m.key, m.key))
+                if (std::optional<std::int32_t> parsed = ParseSettingValue(*value))
+                    read.*m.value = *parsed;
+        }
+        settings = read;
+    } catch (const std::exception&) {
+        // Reading reports nothing: whatever fails keeps the values in force.
     }
 }
 
@@ -125,7 +127,7 @@ void SaveToolSettings(const ToolSettings& settings, const std::filesystem::path&
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         // Keep the entries we don't know; a file we cannot read is one we must not replace.
-        std::optional<std::string> text = ReadWholeFile(file);
+        std::optional<std::string> text = ReadSettingsText(file);
         if (!text)
             throw Failure(WriteFailureMessage());
         existing = std::move(*text);

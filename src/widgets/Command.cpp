@@ -14,7 +14,9 @@ void RunCommand(QWidget* parent, const std::function<void()>& command) {
     try {
         command();
     } catch (const Failure& failure) {
-        CurrentDialogs().Error(parent, QString::fromUtf8(failure.what()));
+        const std::string& message = failure.Message(); // may hold a NUL from a log's field
+        CurrentDialogs().Error(
+            parent, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     } catch (const std::exception& error) {
         // Not one of ours, but an event handler must not let it end the program either.
         CurrentDialogs().Error(parent, QString::fromLocal8Bit(error.what()));

@@ -24,7 +24,7 @@ struct Regression {
 const Regression kRegressionCases[] = {
     // A GPS height beyond any floating-point value was written as "0".
     {"fuzz_skyplotter/gps-height-beyond-double-range.bin", "skyplotter", 408,
-     "'" + std::string(400, '9') + "' ist kein gültiger Gleitkommawert"},
+     "'" + std::string(60, '9') + "…' ist kein gültiger Gleitkommawert"},
 };
 
 std::string Outcome(const Regression& r, const test::TempDir& dir) {
@@ -40,7 +40,7 @@ std::string Outcome(const Regression& r, const test::TempDir& dir) {
         output.resize(output.size() - 2);
         return output.substr(output.rfind('\n') + 1);
     } catch (const Failure& failure) {
-        return failure.what();
+        return failure.Message();
     }
 }
 
