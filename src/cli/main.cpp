@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -50,10 +49,10 @@ std::string Usage() {
 }
 
 // Returns an error text for a usage error, or nothing.
-std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& options) {
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             options.logs.emplace_back(arg);
             continue;
@@ -64,8 +63,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
         if (name == "--to" || name == "--firmware") {
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
             } else {
                 return "Option " + std::string(name) + " braucht einen Wert";
             }
@@ -149,18 +148,19 @@ int ConvertAll(const Options& options, StandardOutput& out) {
     for (const std::string& log : options.logs) {
         try {
             // Two logs that name one output: the second must not replace the first.
-            const std::filesystem::path output = vx::OutputPathOf(*options.format, log);
+            const std::filesystem::path logPath = vx::platform::PathFromText(log);
+            const std::filesystem::path output = vx::OutputPathOf(*options.format, logPath);
             const auto identity = vx::platform::IdentityOf(output);
             if (identity && std::find(written.begin(), written.end(), *identity) != written.end())
-                throw vx::Failure("'" + output.filename().string() +
+                throw vx::Failure("'" + vx::platform::PathText(output.filename()) +
                                   "' wurde in diesem Aufruf schon geschrieben");
             if (options.format->usesFirmwareVersion && !firmwareVersion)
                 firmwareVersion = FirmwareVersionFromSettings(); // read only when needed
             const vx::ConversionResult result =
-                vx::RunConversion(*options.format, log, firmwareVersion.value_or(0));
+                vx::RunConversion(*options.format, logPath, firmwareVersion.value_or(0));
             if (const auto done = vx::platform::IdentityOf(result.outputPath))
                 written.push_back(*done);
-            out.Write(result.outputPath.string() + "\n");
+            out.Write(vx::platform::PathText(result.outputPath) + "\n");
         } catch (const vx::Failure& failure) {
             StandardOutput::PrintError(log, failure.Message());
             status = 1;
@@ -175,10 +175,10 @@ int ConvertAll(const Options& options, StandardOutput& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGXFSZ, SIG_IGN); // a file-size limit then fails the write with its message
+    vx::platform::PrepareStandardStreams();
 
     Options options;
-    if (const auto error = ParseOptions(argc, argv, options)) {
+    if (const auto error = ParseOptions(vx::platform::CommandLineArguments(argc, argv), options)) {
         std::fprintf(stderr, "volantrix-convert: %s\n%s", error->c_str(), kShortUsage);
         return 2;
     }

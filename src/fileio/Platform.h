@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vx::platform {
 
@@ -73,5 +76,20 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 
 // The folder that holds the user's settings files: the same for every program of the user.
 std::filesystem::path UserSettingsFolder();
+
+// A path as text, for the user and for names made from it: the name's own bytes on POSIX, UTF-8
+// on Windows (whose paths are UTF-16). PathFromText is the reverse.
+std::string PathText(const std::filesystem::path& path);
+std::filesystem::path PathFromText(std::string_view text);
+
+// The characters that end a folder's name in a path's text.
+std::string_view FolderSeparators();
+
+// A command-line program's arguments after its name, each as PathText gives paths.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Prepares standard output and error of a command-line program: a write beyond a file-size
+// limit fails with its error instead of ending the program, and a console shows UTF-8.
+void PrepareStandardStreams();
 
 } // namespace vx::platform

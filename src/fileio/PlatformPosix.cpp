@@ -4,6 +4,7 @@
 #include "fileio/Failure.h"
 #include "fileio/Platform.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -342,6 +343,26 @@ std::filesystem::path UserSettingsFolder() {
         home = pw && pw->pw_dir ? pw->pw_dir : "/";
     }
     return std::filesystem::path(home) / ".config";
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    return path.native();
+}
+
+std::filesystem::path PathFromText(std::string_view text) {
+    return std::filesystem::path(std::string(text));
+}
+
+std::string_view FolderSeparators() {
+    return "/";
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+void PrepareStandardStreams() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace vx::platform

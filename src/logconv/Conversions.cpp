@@ -11,7 +11,7 @@ namespace vx {
 namespace {
 
 ConversionResult Beside(const std::filesystem::path& log, std::string outputName) {
-    std::filesystem::path outputPath = log.parent_path() / outputName;
+    std::filesystem::path outputPath = PathBeside(log, outputName);
     return {std::move(outputName), std::move(outputPath), std::nullopt};
 }
 
@@ -76,7 +76,7 @@ ConversionResult RunConversion(const ConversionFormat& format, const std::filesy
 
 std::filesystem::path OutputPathOf(const ConversionFormat& format,
                                    const std::filesystem::path& log) {
-    return log.parent_path() / format.outputName(BareName(log));
+    return PathBeside(log, format.outputName(BareName(log)));
 }
 
 std::string CompletionMessage(std::string_view outputName) {

@@ -12,7 +12,33 @@ namespace vx {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128; // exact products of 53 by 64 bits
+// An unsigned 128-bit number as two halves: the exact product of a 53-bit mantissa and a power
+// of ten, on every compiler (not all of them have a 128-bit integer).
+struct Wide {
+    std::uint64_t high, low;
+};
+
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t kLow32 = 0xFFFFFFFFull;
+    const std::uint64_t lowLow = (a & kLow32) * (b & kLow32);
+    const std::uint64_t lowHigh = (a & kLow32) * (b >> 32);
+    const std::uint64_t highLow = (a >> 32) * (b & kLow32);
+    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kLow32) + (highLow & kLow32);
+    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            (middle << 32) | (lowLow & kLow32)};
+}
+
+// The number divided by 2^shift (0 < shift < 128), when the quotient fits 64 bits.
+std::uint64_t ShiftRight(Wide n, int shift) {
+    if (shift >= 64)
+        return n.high >> (shift - 64);
+    return (n.low >> shift) | (n.high << (64 - shift));
+}
+
+bool BitIsSet(Wide n, int bit) {
+    return ((bit >= 64 ? n.high >> (bit - 64) : n.low >> bit) & 1) != 0;
+}
 
 constexpr std::uint64_t kPow10[] = {1ull,
                                     10ull,
@@ -84,17 +110,17 @@ char* WritePlainForm(char* out, double magnitude) {
         fractionDigits = 15 - DecimalDigits(static_cast<std::uint64_t>(magnitude));
     else
         fractionDigits = 15;
-    Uint128 scaled;
+    Wide scaled;
     std::uint64_t kept;
     for (;;) {
-        scaled = static_cast<Uint128>(mantissa) * kPow10[fractionDigits];
-        kept = static_cast<std::uint64_t>(scaled >> shift);
+        scaled = Multiply(mantissa, kPow10[fractionDigits]);
+        kept = ShiftRight(scaled, shift);
         if (kept >= kPow10[14] || fractionDigits == 18)
             break;
         ++fractionDigits;
     }
-    const Uint128 rest = scaled & ((static_cast<Uint128>(1) << shift) - 1);
-    if (rest >= (static_cast<Uint128>(1) << (shift - 1)))
+    // The rest below 2^shift is at least half of it exactly when its top bit is set.
+    if (BitIsSet(scaled, shift - 1))
         ++kept;
     if (kept == kPow10[15]) {
         kept = kPow10[14];

@@ -59,9 +59,15 @@ std::size_t CharactersToBytes(std::string_view name, std::size_t count) {
 } // namespace
 
 std::string BareName(const std::filesystem::path& log) {
-    const std::string& text = log.native();
-    const std::size_t slash = text.rfind('/');
-    return slash == std::string::npos ? text : text.substr(slash + 1);
+    const std::string text = platform::PathText(log);
+    const std::size_t separator = text.find_last_of(platform::FolderSeparators());
+    return separator == std::string::npos ? text : text.substr(separator + 1);
+}
+
+std::filesystem::path PathBeside(const std::filesystem::path& log, std::string_view name) {
+    std::filesystem::path path = log;
+    path.replace_filename(platform::PathFromText(name)); // the folder as the user wrote it
+    return path;
 }
 
 std::string ReplaceExtension(std::string_view bareName, std::string_view extension) {
@@ -77,7 +83,7 @@ std::string SkyplotterName(std::string_view bareName) {
 
 std::filesystem::path OutputPathBeside(const std::filesystem::path& log,
                                        const std::string& outputName) {
-    const std::filesystem::path output = log.parent_path() / outputName;
+    const std::filesystem::path output = PathBeside(log, outputName);
     if (EqualIgnoringAsciiCase(outputName, BareName(log)) || platform::SameFile(output, log))
         throw Failure("'" + outputName + "' ist die Log-Datei selbst und wird nicht überschrieben");
     return output;

@@ -24,21 +24,20 @@ IniText::IniText(std::string_view text) {
     }
     while (!text.empty()) {
         std::size_t lf = text.find('\n');
-        Line line;
         std::string_view body = text.substr(0, lf);
+        std::string_view end;
         if (lf == std::string_view::npos) {
             text = {};
         } else {
             text.remove_prefix(lf + 1);
-            line.end = "\n";
+            end = "\n";
             if (!body.empty() && body.back() == '\r') {
                 body.remove_suffix(1);
-                line.end = "\r\n";
+                end = "\r\n";
                 newline_ = "\r\n";
             }
         }
-        line.text = std::string(body);
-        lines_.push_back(std::move(line));
+        lines_.push_back(Line{std::string(body), std::string(end)});
     }
 }
 
@@ -104,7 +103,10 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     }
     if (!lines_.empty())
         lines_.push_back(Line{"", newline_});
-    lines_.push_back(Line{"[" + std::string(section) + "]", newline_});
+    std::string header = "[";
+    header += section;
+    header += ']';
+    lines_.push_back(Line{std::move(header), newline_});
     lines_.push_back(Line{entry, newline_});
 }
 
