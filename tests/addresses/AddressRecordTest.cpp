@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace vx {
 namespace {
 
@@ -51,6 +53,21 @@ TEST(AddressFile, FailedSaveKeepsTheExistingFile) {
     EXPECT_EQ(result, "E/A-Fehler 27");
     EXPECT_EQ(ReadFile(dir / kAddressFileName), "previous");
     EXPECT_EQ(dir.Listing(), "ADRESSEN.HEX");
+}
+
+TEST(AddressFile, SaveRefusesAWriteProtectedFile) {
+    TempDir dir;
+    WriteFile(dir / kAddressFileName, "previous");
+    ::chmod((dir / kAddressFileName).c_str(), 0444);
+    AddressRecord r;
+    ApplyAddressDefaults(r);
+    try {
+        WriteAddressFile(dir / kAddressFileName, r);
+        ADD_FAILURE() << "wrote a write-protected address file";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.Message(), "Dateizugriff verweigert");
+    }
+    EXPECT_EQ(ReadFile(dir / kAddressFileName), "previous");
 }
 
 } // namespace

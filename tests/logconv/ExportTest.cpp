@@ -4,11 +4,14 @@
 #include "logconv/Skyplotter.h"
 #include "support/TempDir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace vx {
@@ -193,6 +196,28 @@ TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
               std::string::npos);
 }
 
+TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "card");
+    if (::mount("vxcard", (dir / "card").c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    const auto log = dir / "card" / "VXL00001.CSV";
+    test::WriteFile(log, DataLine("5", "0", "8123456", "48123456", "0", "0"));
+    // About the year 2147484000: the system counts it from 1900, but not from year 0.
+    for (const time_t modified : {time_t{67767987341572560}, time_t{9223372036854775807}}) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {modified, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
+        try {
+            ExportGpx(log);
+            ADD_FAILURE() << "converted a log of time " << modified;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.Message(), "E/A-Fehler " + std::to_string(EOVERFLOW));
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "card" / "VXL00001.GPX"));
+    }
+    ::umount2((dir / "card").c_str(), MNT_DETACH);
+}
+
 std::optional<std::string> SkyplotterLine(const std::string& logLine, std::int32_t firmware) {
     test::TempDir dir;
     test::WriteFile(dir / "VXL00001.CSV", logLine + "\r\n");
@@ -250,7 +275,27 @@ TEST(ExportSkyplotter, NamesTheOutputWithSkpForTheFirstThreeCharacters) {
     const struct {
         const char* log;
         const char* output;
-    } cases[] = {{"VXL00001.CSV", "SKP00001.CSV"}, {"ab", "SKP"}, {"abc", "SKP"}, {"abcd", "SKPd"}};
+    } cases[] = {
+        {"VXL00001.CSV", "SKP00001.CSV"},
+        {"ab", "SKP"},
+        {"abc", "SKP"},
+        {"abcd", "SKPd"},
+        // Characters, not bytes, where the name is UTF-8; bytes where it is not.
+        {"\xC3\x84\xC3\x96.CSV", "SKPCSV"},
+        {"\xC3\x84\xC3\x96\xC3\x9C"
+         "1.CSV",
+         "SKP1.CSV"},
+        {"\xF0\x9F\x9B\xA9\xE2\x82\xACx2.CSV", "SKP2.CSV"},
+        {"\xC3\x84\xC3\x96", "SKP"},
+        {"\xC4\xD6\xDC"
+         "1.CSV",
+         "SKP1.CSV"},
+        {"\xC3\x84"
+         "b\xFF"
+         "4.CSV",
+         "SKP\xFF"
+         "4.CSV"},
+    };
     for (const auto& c : cases) {
         test::TempDir dir;
         test::WriteFile(dir / c.log, "kopf\r\n");
@@ -261,6 +306,11 @@ TEST(ExportSkyplotter, NamesTheOutputWithSkpForTheFirstThreeCharacters) {
 
 TEST(IntegerPartOfDecimal, CutsTowardZeroAndRejectsOtherTexts) {
     EXPECT_EQ(IntegerPartOfDecimal("345"), "345");
+    // Up to 15 digits the text stays; from 16 on it is a rounded number text.
+    EXPECT_EQ(IntegerPartOfDecimal("123456789012345"), "123456789012345");
+    EXPECT_EQ(IntegerPartOfDecimal("-123456789012345.9"), "-123456789012345");
+    EXPECT_EQ(IntegerPartOfDecimal("1234567890123456"), "1.23456789012346E15");
+    EXPECT_EQ(IntegerPartOfDecimal("-9999999999999999"), "-1E16");
     EXPECT_EQ(IntegerPartOfDecimal("0345"), "345");
     EXPECT_EQ(IntegerPartOfDecimal("-12.7"), "-12");
     EXPECT_EQ(IntegerPartOfDecimal("-12,7"), "-12");

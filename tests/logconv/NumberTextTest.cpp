@@ -190,6 +190,29 @@ TEST(ParseInt32, RejectsEverythingButASigned32BitDecimal) {
     }
 }
 
+TEST(ParseInt32, QuotesTheWholeFieldUpToSixtyCharactersAndNulBytesToo) {
+    const std::string sixty(60, '7');
+    const struct {
+        std::string field;
+        std::string quoted;
+    } cases[] = {
+        {std::string("812\0x9", 6), std::string("812\0x9", 6)},
+        {sixty + "x", sixty + "…"},
+        {sixty.substr(1) + "x", sixty.substr(1) + "x"},
+        {std::string(59, '1') + "\xE4" + "x", std::string(59, '1') + "\xC3\xA4…"},
+        {std::string(100'000'000, 'y'), std::string(60, 'y') + "…"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseInt32(c.field);
+            ADD_FAILURE() << "accepted a field of " << c.field.size() << " bytes";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.Message(), "'" + c.quoted + "' ist kein gültiger Integerwert")
+                << c.field.size() << " bytes";
+        }
+    }
+}
+
 TEST(ParseInt32, QuotesASingleByteTextAsUtf8) {
     try {
         ParseInt32("H\xF6he");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx {
 namespace {
@@ -79,6 +81,91 @@ TEST(ToolSettings, ParsesValuesAsTheFileHoldsThem) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseSettingValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(ToolSettings, ReadsEntriesEditedByHand) {
+    ToolSettings s = Loaded("[Top]\nTop\t=\t77\n[ Left ]\n  Left =\t-3 \r\n");
+    EXPECT_EQ(s.top, 77);
+    EXPECT_EQ(s.left, -3);
+}
+
+TEST(ToolSettings, ReadsAndKeepsAUtf8ByteOrderMark) {
+    TempDir dir;
+    const auto file = dir / kToolSettingsFileName;
+    WriteFile(file, "\xEF\xBB\xBF[Top]\r\nTop=77\r\n[Mine]\r\nx=1\r\n");
+    ToolSettings s;
+    LoadToolSettings(s, file);
+    EXPECT_EQ(s.top, 77);
+    SaveToolSettings(s, file);
+    const std::string text = ReadFile(file);
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF[Top]\r\nTop=77\r\n[Mine]\r\nx=1\r\n")) << text;
+    EXPECT_EQ(text.find("[Top]", 1), 3u) << "one section Top, not a second one";
+}
+
+TEST(ToolSettings, ReadingThatFailsKeepsTheValuesAndReportsNothing) {
+    TempDir dir;
+    std::filesystem::create_symlink("/proc/self/mem", dir / "mem.ini");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0666), 0);
+    // Larger than any settings file, with a valid entry at its start.
+    WriteFile(dir / "huge.ini", "[Top]\nTop=77\n");
+    std::filesystem::resize_file(dir / "huge.ini", 1024 * 1024 + 1);
+    WriteFile(dir / "largest.ini", "[Top]\nTop=78\n");
+    std::filesystem::resize_file(dir / "largest.ini", 1024 * 1024);
+    for (const auto& [name, top] : {std::pair{"mem.ini", 55},
+                                    {"zero.ini", 55},
+                                    {"fifo.ini", 55},
+                                    {"huge.ini", 55},
+                                    {"largest.ini", 78}}) {
+        const std::string result = test::RunInChild([&] {
+            ToolSettings s;
+            LoadToolSettings(s, dir / name);
+            return std::to_string(s.top) + " " + std::to_string(s.left);
+        });
+        EXPECT_EQ(result, std::to_string(top) + " 945") << name;
+    }
+}
+
+TEST(ToolSettings, SaveWritesThroughALinkAndRefusesAWriteProtectedFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "dotfiles");
+    WriteFile(dir / "dotfiles" / kToolSettingsFileName, "[Top]\nTop=1\n");
+    std::filesystem::create_symlink("dotfiles/VolantrixTool.ini", dir / kToolSettingsFileName);
+    ToolSettings s;
+    s.top = 66;
+    SaveToolSettings(s, dir / kToolSettingsFileName);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / kToolSettingsFileName));
+    EXPECT_TRUE(ReadFile(dir / "dotfiles" / kToolSettingsFileName).starts_with("[Top]\nTop=66\n"));
+
+    ::chmod((dir / "dotfiles" / kToolSettingsFileName).c_str(), 0444);
+    const std::string before = ReadFile(dir / "dotfiles" / kToolSettingsFileName);
+    s.top = 67;
+    try {
+        SaveToolSettings(s, dir / kToolSettingsFileName);
+        ADD_FAILURE() << "wrote a write-protected settings file";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.Message(), "In VolantrixTool.ini kann nicht geschrieben werden");
+    }
+    EXPECT_EQ(ReadFile(dir / "dotfiles" / kToolSettingsFileName), before);
+}
+
+TEST(ToolSettings, SaveRefusesAFifoWithoutWaitingForIt) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / kToolSettingsFileName).c_str(), 0666), 0);
+    EXPECT_EQ(test::RunInChild([&] {
+                  SaveToolSettings(ToolSettings{}, dir / kToolSettingsFileName);
+                  return std::string("saved");
+              }),
+              "exception: In VolantrixTool.ini kann nicht geschrieben werden");
+}
+
+TEST(ToolSettings, SaveAddsAKeyToTheFirstOfTwoSectionsOfItsName) {
+    TempDir dir;
+    const auto file = dir / kToolSettingsFileName;
+    WriteFile(file, "[Left]\nx=1\n[Mine]\ny=2\n[Left]\nz=3\n");
+    SaveToolSettings(ToolSettings{}, file);
+    EXPECT_TRUE(ReadFile(file).starts_with("[Left]\nx=1\nLeft=945\n[Mine]\ny=2\n[Left]\nz=3\n"))
+        << ReadFile(file);
 }
 
 TEST(ToolSettings, SaveKeepsUnknownEntriesAndUpdatesKnownOnes) {

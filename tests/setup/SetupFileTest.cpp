@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace vx {
 namespace {
 
@@ -88,6 +90,36 @@ TEST(SetupFile, ReadFailuresLeaveTheRecordUnchanged) {
     EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "missing.HEX", r); }), "Datei nicht gefunden");
     EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "folder", r); }), "E/A-Fehler 21");
     EXPECT_EQ(r, Arbitrary());
+}
+
+TEST(SetupFile, RefusesAFifoAndADeviceAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / kSetupFileName).c_str(), 0666), 0);
+    for (const std::filesystem::path& file :
+         {dir / kSetupFileName, std::filesystem::path("/dev/zero")}) {
+        EXPECT_EQ(test::RunInChild([&] {
+                      SetupRecord r = Arbitrary();
+                      const std::string text = FailureText([&] { ReadSetupFile(file, r); });
+                      return r == Arbitrary() ? text : "record changed";
+                  }),
+                  "E/A-Fehler 21")
+            << file;
+    }
+}
+
+TEST(SetupFile, SaveRefusesAWriteProtectedFileAndWritesThroughALink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "card");
+    WriteFile(dir / "card" / kSetupFileName, "previous");
+    std::filesystem::create_symlink("card/VOLANTRI.HEX", dir / kSetupFileName);
+    WriteSetupFile(dir / kSetupFileName, Arbitrary());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / kSetupFileName));
+    EXPECT_EQ(ReadFile(dir / "card" / kSetupFileName).size(), 20u);
+    WriteFile(dir / "card" / kSetupFileName, "previous");
+    ::chmod((dir / "card" / kSetupFileName).c_str(), 0444);
+    EXPECT_EQ(FailureText([&] { WriteSetupFile(dir / kSetupFileName, Arbitrary()); }),
+              "Dateizugriff verweigert");
+    EXPECT_EQ(ReadFile(dir / "card" / kSetupFileName), "previous");
 }
 
 TEST(SetupFile, FailedSaveKeepsTheExistingFile) {

@@ -32,4 +32,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 // writes fail with EFBIG). The child's result travels back as text: what `body` returns.
 std::string RunWithFileSizeLimit(long limitBytes, const std::function<std::string()>& body);
 
+// Runs `body` in a forked child that a hang ends after ten seconds (SIGALRM); returns what
+// `body` returns, "exception: " and its text, or "ended by signal N".
+std::string RunInChild(const std::function<std::string()>& body);
+
 } // namespace vx::test
