@@ -37,6 +37,7 @@ TEST(AddressFile, WritesAnyValueUnchecked) {
     EXPECT_EQ(file[10], '\x64');
 }
 
+#ifndef _WIN32
 TEST(AddressFile, FailedSaveKeepsTheExistingFile) {
     TempDir dir;
     WriteFile(dir / kAddressFileName, "previous");
@@ -54,7 +55,13 @@ TEST(AddressFile, FailedSaveKeepsTheExistingFile) {
     EXPECT_EQ(ReadFile(dir / kAddressFileName), "previous");
     EXPECT_EQ(dir.Listing(), "ADRESSEN.HEX");
 }
+#else
+TEST(AddressFile, FailedSaveKeepsTheExistingFile) {
+    GTEST_SKIP() << "needs a file-size limit (fork and setrlimit), which Windows lacks";
+}
+#endif
 
+#ifndef _WIN32
 TEST(AddressFile, SaveRefusesAWriteProtectedFile) {
     TempDir dir;
     WriteFile(dir / kAddressFileName, "previous");
@@ -69,6 +76,11 @@ TEST(AddressFile, SaveRefusesAWriteProtectedFile) {
     }
     EXPECT_EQ(ReadFile(dir / kAddressFileName), "previous");
 }
+#else
+TEST(AddressFile, SaveRefusesAWriteProtectedFile) {
+    GTEST_SKIP() << "needs POSIX permission bits";
+}
+#endif
 
 } // namespace
 } // namespace vx

@@ -1,5 +1,6 @@
 #include "fileio/AtomicFile.h"
 #include "fileio/Failure.h"
+#include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ TEST(AtomicFile, KeepsLargeWritesInOrder) {
     EXPECT_EQ(ReadFile(dir / "big"), expected);
 }
 
+#ifndef _WIN32
 TEST(AtomicFile, KeepsTheModeOfTheFileItReplaces) {
     TempDir dir;
     WriteFile(dir / "out.txt", "old");
@@ -64,6 +66,11 @@ TEST(AtomicFile, KeepsTheModeOfTheFileItReplaces) {
     ASSERT_EQ(::stat((dir / "out.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+#else
+TEST(AtomicFile, KeepsTheModeOfTheFileItReplaces) {
+    GTEST_SKIP() << "needs POSIX permission bits";
+}
+#endif
 
 TEST(AtomicFile, FailuresCarryTheSystemsMessage) {
     TempDir dir;
@@ -72,7 +79,7 @@ TEST(AtomicFile, FailuresCarryTheSystemsMessage) {
         WriteFileAtomically(dir / "file" / "out.txt", "y"); // a path through a regular file
         FAIL() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_STREQ(f.what(), "E/A-Fehler 20");
+        EXPECT_EQ(f.what(), test::kPathThroughFileMessage);
     }
     try {
         WriteFileAtomically(dir / "missing" / "out.txt", "y");
@@ -82,6 +89,7 @@ TEST(AtomicFile, FailuresCarryTheSystemsMessage) {
     }
 }
 
+#ifndef _WIN32
 TEST(AtomicFile, FullDiskKeepsTheOldFile) {
     TempDir dir;
     WriteFile(dir / "out.txt", "old content");
@@ -97,6 +105,11 @@ TEST(AtomicFile, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(dir / "out.txt"), "old content");
     EXPECT_EQ(dir.Listing(), "out.txt");
 }
+#else
+TEST(AtomicFile, FullDiskKeepsTheOldFile) {
+    GTEST_SKIP() << "needs a file-size limit (fork and setrlimit), which Windows lacks";
+}
+#endif
 
 } // namespace
 } // namespace vx

@@ -2,12 +2,15 @@
 
 #include "fileio/Failure.h"
 #include "logconv/Conversions.h"
+#include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace vx {
 namespace {
@@ -35,12 +38,12 @@ TEST(ConversionFailure, AMissingLogOrAFolderWritesNothing) {
         test::TempDir dir;
         EXPECT_EQ(FailureOf(id, dir / "VXL00001.CSV"), "Datei nicht gefunden") << id;
         std::filesystem::create_directory(dir / "VXL00002.CSV");
-        EXPECT_EQ(FailureOf(id, dir / "VXL00002.CSV"), "E/A-Fehler " + std::to_string(EISDIR))
-            << id;
+        EXPECT_EQ(FailureOf(id, dir / "VXL00002.CSV"), test::kFolderAsFileMessage) << id;
         EXPECT_EQ(dir.Listing(), "VXL00002.CSV") << id;
     }
 }
 
+#ifndef _WIN32
 TEST(ConversionFailure, AnOutputThatCannotBeWrittenLeavesTheOlderOne) {
     std::string bigLog;
     for (int i = 0; i < 20000; ++i)
@@ -59,6 +62,11 @@ TEST(ConversionFailure, AnOutputThatCannotBeWrittenLeavesTheOlderOne) {
         EXPECT_EQ(dir.Listing(), "SKP00001.CSV VXL00001.CSV VXL00001.GPX VXL00001.kml") << id;
     }
 }
+#else
+TEST(ConversionFailure, AnOutputThatCannotBeWrittenLeavesTheOlderOne) {
+    GTEST_SKIP() << "needs a file-size limit (fork and setrlimit), which Windows lacks";
+}
+#endif
 
 TEST(ConversionFailure, NeverWritesOverTheLogItself) {
     const struct {
@@ -89,7 +97,7 @@ TEST(ConversionFailure, NeverWritesOverTheLogItself) {
 TEST(ConversionFailure, NeverWritesOverTheLogThroughAnotherLink) {
     test::TempDir dir;
     test::WriteFile(dir / "VXL00001.CSV", kGoodLine);
-    ASSERT_EQ(::link((dir / "VXL00001.CSV").c_str(), (dir / "VXL00001.kml").c_str()), 0);
+    std::filesystem::create_hard_link(dir / "VXL00001.CSV", dir / "VXL00001.kml");
     EXPECT_EQ(FailureOf("kml2d", dir / "VXL00001.CSV"),
               "'VXL00001.kml' ist die Log-Datei selbst und wird nicht überschrieben");
     EXPECT_EQ(test::ReadFile(dir / "VXL00001.CSV"), kGoodLine);

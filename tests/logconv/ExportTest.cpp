@@ -1,4 +1,5 @@
 #include "fileio/Failure.h"
+#include "fileio/Platform.h"
 #include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/Skyplotter.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 
 namespace vx {
@@ -176,6 +179,7 @@ TEST(ExportGpx, HoldsOnlyHeaderAndClosingWithoutPoints) {
                   kGpxClosing);
 }
 
+#ifndef _WIN32
 TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
     test::TempDir dir;
     const auto log = dir / "VXL00001.CSV";
@@ -195,7 +199,13 @@ TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
     EXPECT_NE(test::ReadFile(dir / "VXL00001.GPX").find("<time>2010-06-12T14:22:15Z</time>"),
               std::string::npos);
 }
+#else
+TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
+    GTEST_SKIP() << "sets the time with utimensat and mounts a tmpfs, which Windows lacks";
+}
+#endif
 
+#ifndef _WIN32
 TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "card");
@@ -217,6 +227,11 @@ TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {
     }
     ::umount2((dir / "card").c_str(), MNT_DETACH);
 }
+#else
+TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {
+    GTEST_SKIP() << "sets the time with utimensat and mounts a tmpfs, which Windows lacks";
+}
+#endif
 
 std::optional<std::string> SkyplotterLine(const std::string& logLine, std::int32_t firmware) {
     test::TempDir dir;
@@ -297,10 +312,14 @@ TEST(ExportSkyplotter, NamesTheOutputWithSkpForTheFirstThreeCharacters) {
          "4.CSV"},
     };
     for (const auto& c : cases) {
+        const std::filesystem::path log = platform::PathFromText(c.log);
+        if (platform::PathText(log) != c.log)
+            continue; // Windows names are UTF-16: a name that is no UTF-8 cannot exist there
         test::TempDir dir;
-        test::WriteFile(dir / c.log, "kopf\r\n");
-        EXPECT_EQ(ExportSkyplotter(dir / c.log, 408), c.output);
-        EXPECT_EQ(test::ReadFile(dir / c.output), kSkyplotterOpening);
+        test::WriteFile(dir.path() / log, "kopf\r\n");
+        EXPECT_EQ(ExportSkyplotter(dir.path() / log, 408), c.output);
+        EXPECT_EQ(test::ReadFile(dir.path() / platform::PathFromText(c.output)),
+                  kSkyplotterOpening);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "logconv/LogReader.h"
 #include "fileio/Failure.h"
+#include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
@@ -99,14 +100,14 @@ TEST(LogReader, ReportsAMissingLogAndAFolder) {
         LogReader reader(dir.path());
         FAIL() << "read a folder";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.what(), "E/A-Fehler " + std::to_string(EISDIR));
+        EXPECT_EQ(failure.what(), test::kFolderAsFileMessage);
     }
     test::WriteFile(dir / "file", "x");
     try {
         LogReader reader(dir / "file" / "VXL00001.CSV");
         FAIL() << "opened a log below a file";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.what(), "E/A-Fehler " + std::to_string(ENOTDIR));
+        EXPECT_EQ(failure.what(), test::kPathThroughFileMessage);
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace vx {
 namespace {
@@ -102,6 +104,7 @@ TEST(ToolSettings, ReadsAndKeepsAUtf8ByteOrderMark) {
     EXPECT_EQ(text.find("[Top]", 1), 3u) << "one section Top, not a second one";
 }
 
+#ifndef _WIN32
 TEST(ToolSettings, ReadingThatFailsKeepsTheValuesAndReportsNothing) {
     TempDir dir;
     std::filesystem::create_symlink("/proc/self/mem", dir / "mem.ini");
@@ -125,7 +128,13 @@ TEST(ToolSettings, ReadingThatFailsKeepsTheValuesAndReportsNothing) {
         EXPECT_EQ(result, std::to_string(top) + " 945") << name;
     }
 }
+#else
+TEST(ToolSettings, ReadingThatFailsKeepsTheValuesAndReportsNothing) {
+    GTEST_SKIP() << "needs /proc, /dev/zero, FIFOs and fork, which Windows lacks";
+}
+#endif
 
+#ifndef _WIN32
 TEST(ToolSettings, SaveWritesThroughALinkAndRefusesAWriteProtectedFile) {
     TempDir dir;
     std::filesystem::create_directory(dir / "dotfiles");
@@ -148,7 +157,13 @@ TEST(ToolSettings, SaveWritesThroughALinkAndRefusesAWriteProtectedFile) {
     }
     EXPECT_EQ(ReadFile(dir / "dotfiles" / kToolSettingsFileName), before);
 }
+#else
+TEST(ToolSettings, SaveWritesThroughALinkAndRefusesAWriteProtectedFile) {
+    GTEST_SKIP() << "needs symbolic links and POSIX permission bits";
+}
+#endif
 
+#ifndef _WIN32
 TEST(ToolSettings, SaveRefusesAFifoWithoutWaitingForIt) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / kToolSettingsFileName).c_str(), 0666), 0);
@@ -158,6 +173,11 @@ TEST(ToolSettings, SaveRefusesAFifoWithoutWaitingForIt) {
               }),
               "exception: In VolantrixTool.ini kann nicht geschrieben werden");
 }
+#else
+TEST(ToolSettings, SaveRefusesAFifoWithoutWaitingForIt) {
+    GTEST_SKIP() << "needs FIFOs and fork, which Windows lacks";
+}
+#endif
 
 TEST(ToolSettings, SaveAddsAKeyToTheFirstOfTwoSectionsOfItsName) {
     TempDir dir;
@@ -223,6 +243,7 @@ TEST(ToolSettings, ValuesNeverChangedSurviveSaves) {
     EXPECT_EQ(s.english, 7);
 }
 
+#ifndef _WIN32
 TEST(ToolSettings, FailedSaveReportsAndKeepsTheFile) {
     TempDir dir;
     WriteFile(dir / "plain", "x");
@@ -247,7 +268,13 @@ TEST(ToolSettings, FailedSaveReportsAndKeepsTheFile) {
     EXPECT_EQ(ReadFile(file), "[Top]\nTop=1\n");
     EXPECT_EQ(dir.Listing(), "VolantrixTool.ini plain");
 }
+#else
+TEST(ToolSettings, FailedSaveReportsAndKeepsTheFile) {
+    GTEST_SKIP() << "needs a file-size limit (fork and setrlimit), which Windows lacks";
+}
+#endif
 
+#ifndef _WIN32
 TEST(ToolSettings, FileLivesInTheUsersConfigurationFolder) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
     const char* oldHome = std::getenv("HOME");
@@ -267,6 +294,11 @@ TEST(ToolSettings, FileLivesInTheUsersConfigurationFolder) {
     if (oldHome)
         ::setenv("HOME", savedHome.c_str(), 1);
 }
+#else
+TEST(ToolSettings, FileLivesInTheUsersConfigurationFolder) {
+    GTEST_SKIP() << "reads the POSIX folders XDG_CONFIG_HOME and HOME; Windows takes APPDATA";
+}
+#endif
 
 } // namespace
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "setup/SetupFile.h"
 
 #include "fileio/Failure.h"
+#include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -88,10 +89,11 @@ TEST(SetupFile, ReadFailuresLeaveTheRecordUnchanged) {
     std::filesystem::create_directory(dir / "folder");
     SetupRecord r = Arbitrary();
     EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "missing.HEX", r); }), "Datei nicht gefunden");
-    EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "folder", r); }), "E/A-Fehler 21");
+    EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "folder", r); }), test::kFolderAsFileMessage);
     EXPECT_EQ(r, Arbitrary());
 }
 
+#ifndef _WIN32
 TEST(SetupFile, RefusesAFifoAndADeviceAtOnce) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / kSetupFileName).c_str(), 0666), 0);
@@ -106,7 +108,13 @@ TEST(SetupFile, RefusesAFifoAndADeviceAtOnce) {
             << file;
     }
 }
+#else
+TEST(SetupFile, RefusesAFifoAndADeviceAtOnce) {
+    GTEST_SKIP() << "needs FIFOs and fork, which Windows lacks";
+}
+#endif
 
+#ifndef _WIN32
 TEST(SetupFile, SaveRefusesAWriteProtectedFileAndWritesThroughALink) {
     TempDir dir;
     std::filesystem::create_directory(dir / "card");
@@ -121,7 +129,13 @@ TEST(SetupFile, SaveRefusesAWriteProtectedFileAndWritesThroughALink) {
               "Dateizugriff verweigert");
     EXPECT_EQ(ReadFile(dir / "card" / kSetupFileName), "previous");
 }
+#else
+TEST(SetupFile, SaveRefusesAWriteProtectedFileAndWritesThroughALink) {
+    GTEST_SKIP() << "needs symbolic links and POSIX permission bits";
+}
+#endif
 
+#ifndef _WIN32
 TEST(SetupFile, FailedSaveKeepsTheExistingFile) {
     TempDir dir;
     WriteFile(dir / "plain", "x");
@@ -136,6 +150,11 @@ TEST(SetupFile, FailedSaveKeepsTheExistingFile) {
     EXPECT_EQ(ReadFile(dir / kSetupFileName), "previous");
     EXPECT_EQ(dir.Listing(), "VOLANTRI.HEX plain");
 }
+#else
+TEST(SetupFile, FailedSaveKeepsTheExistingFile) {
+    GTEST_SKIP() << "needs a file-size limit (fork and setrlimit), which Windows lacks";
+}
+#endif
 
 } // namespace
 } // namespace vx
