@@ -61,9 +61,16 @@ WINDOWS_FLAGS = -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_GUI=OFF -DVX_BUILD_BENCH=OFF \
   -DVX_GTEST_SOURCE=/usr/src/googletest
 
+# The Linux converter beside it is what the Windows outputs are compared with, byte for byte.
+WINDOWS_REFERENCE = $(WINDOWS_BUILD)/linux-reference
+
 windows:
 	@scripts/install-deps windows
-	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_FLAGS) $(WINDOWS_CMAKE_FLAGS)
+	cmake -S . -B $(WINDOWS_REFERENCE) -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_GUI=OFF \
+	  -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF $(WINDOWS_CMAKE_FLAGS)
+	cmake --build $(WINDOWS_REFERENCE) -j$(JOBS) --target volantrix-convert
+	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_FLAGS) $(WINDOWS_CMAKE_FLAGS) \
+	  -DVX_NATIVE_CONVERTER=$(abspath $(WINDOWS_REFERENCE))/src/cli/volantrix-convert
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
 windows-test: windows
