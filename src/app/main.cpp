@@ -1,13 +1,13 @@
 #include "Unit1.h"
 #include "addresses/Unit2.h"
 
-#include <QApplication>
+#include "fileio/Platform.h"
 
-#include <csignal>
+#include <QApplication>
 
 int main(int argc, char* argv[]) {
     // A write beyond the file-size limit must fail with an error the user sees, not end us.
-    std::signal(SIGXFSZ, SIG_IGN);
+    vx::platform::PrepareProcess();
 
     QApplication application(argc, argv);
     TForm1 form1;

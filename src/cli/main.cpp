@@ -175,7 +175,7 @@ int ConvertAll(const Options& options, StandardOutput& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    vx::platform::PrepareStandardStreams();
+    vx::platform::PrepareProcess();
 
     Options options;
     if (const auto error = ParseOptions(vx::platform::CommandLineArguments(argc, argv), options)) {

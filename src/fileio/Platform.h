@@ -88,8 +88,8 @@ std::string_view FolderSeparators();
 // A command-line program's arguments after its name, each as PathText gives paths.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
-// Prepares standard output and error of a command-line program: a write beyond a file-size
-// limit fails with its error instead of ending the program, and a console shows UTF-8.
-void PrepareStandardStreams();
+// Prepares a program's process for our files and messages: a write beyond a file-size limit
+// fails with its error instead of ending the program, and a console shows UTF-8.
+void PrepareProcess();
 
 } // namespace vx::platform

@@ -361,7 +361,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
 }
 
-void PrepareStandardStreams() {
+void PrepareProcess() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -269,7 +269,7 @@ std::vector<std::string> CommandLineArguments(int, char**) {
     return texts;
 }
 
-void PrepareStandardStreams() {
+void PrepareProcess() {
     ::SetConsoleOutputCP(CP_UTF8); // our messages are UTF-8
 }
 
