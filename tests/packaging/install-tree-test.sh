@@ -5,6 +5,7 @@
 # metadata that names installed desktop entries and programs, the package's documents.
 # Usage: install-tree-test.sh BUILD_DIR
 set -euo pipefail
+shopt -s nullglob
 build=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -40,25 +41,27 @@ png_size() {
 
 value() { sed -n "s/^$1=//p" "$2"; }
 icons=$prefix/share/icons/hicolor
-desktops=$(ls "$prefix/share/applications"/*.desktop)
-for desktop in $desktops; do
+desktops=("$prefix"/share/applications/*.desktop)
+for desktop in "${desktops[@]}"; do
   name=$(basename "$desktop")
   exec=$(value Exec "$desktop" | cut -d' ' -f1)
   [ -x "$prefix/bin/$exec" ] || fail "$name starts $exec, which is not installed"
   icon=$(value Icon "$desktop")
   [ -f "$icons/scalable/apps/$icon.svg" ] || fail "$name: no scalable icon $icon"
   for png in "$icons"/*x*/apps/"$icon".png; do
-    [ -f "$png" ] || continue
     folder=$(basename "$(dirname "$(dirname "$png")")")
     [ "$(png_size "$png")" = "$folder" ] || fail "$png is $(png_size "$png")"
   done
   for type in $(value MimeType "$desktop" | tr ';' ' '); do
-    grep -qs "type=\"$type\"" "$prefix"/share/mime/packages/*.xml || fail "$name: no type $type"
+    grep -qs "type=\"$type\"" "$prefix"/share/mime/packages/*.xml </dev/null ||
+      fail "$name: no type $type"
   done
 done
 
-metainfos=$(ls "$prefix"/share/metainfo/*.metainfo.xml 2>/dev/null) || fail "no AppStream metadata"
-for metainfo in $metainfos; do
+# A build without window programs has neither desktop entries nor AppStream metadata.
+metainfos=("$prefix"/share/metainfo/*.metainfo.xml)
+[ ${#metainfos[@]} -gt 0 ] || [ ${#desktops[@]} -eq 0 ] || fail "no AppStream metadata"
+for metainfo in "${metainfos[@]}"; do
   id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
   [ "$(basename "$metainfo")" = "$id.metainfo.xml" ] || fail "$metainfo is not named after $id"
   for launchable in $(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo"); do
