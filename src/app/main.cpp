@@ -1,13 +1,12 @@
 #include "Unit1.h"
 #include "addresses/Unit2.h"
+#include "fileio/Platform.h"
 
 #include <QApplication>
 
-#include <csignal>
-
 int main(int argc, char* argv[]) {
     // A write beyond the file-size limit must fail with an error the user sees, not end us.
-    std::signal(SIGXFSZ, SIG_IGN);
+    vx::platform::ReportWriteFailuresAsErrors();
 
     QApplication application(argc, argv);
     TForm1 form1;

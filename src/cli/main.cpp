@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -175,7 +174,7 @@ int ConvertAll(const Options& options, StandardOutput& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGXFSZ, SIG_IGN); // a file-size limit then fails the write with its message
+    vx::platform::ReportWriteFailuresAsErrors();
 
     Options options;
     if (const auto error = ParseOptions(argc, argv, options)) {

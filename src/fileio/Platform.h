@@ -71,6 +71,10 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 
+// Lets a write that fails report its error instead of ending the process: a file-size limit,
+// a closed pipe on standard output.
+void ReportWriteFailuresAsErrors();
+
 // The folder that holds the user's settings files: the same for every program of the user.
 std::filesystem::path UserSettingsFolder();
 

@@ -333,6 +333,11 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return first && first == IdentityOf(b);
 }
 
+void ReportWriteFailuresAsErrors() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 std::filesystem::path UserSettingsFolder() {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
         return config;

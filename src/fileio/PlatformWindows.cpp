@@ -262,6 +262,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return first && first == IdentityOf(b);
 }
 
+void ReportWriteFailuresAsErrors() {} // Windows ends no process for a failed write
+
 std::filesystem::path UserSettingsFolder() {
     if (const wchar_t* appData = ::_wgetenv(L"APPDATA"); appData && *appData)
         return appData;

@@ -142,6 +142,22 @@ TEST(ConvertRobustness, ReportsAStandardOutputThatCannotBeWritten) {
     EXPECT_TRUE(std::filesystem::exists(dir / "VXL00001.kml"));
 }
 
+TEST(ConvertRobustness, GoesOnAndReportsWhenTheReaderOfItsListStops) {
+    test::TempDir dir;
+    test::WriteFile(dir / "VXL00001.CSV", kGoodLine);
+    test::WriteFile(dir / "VXL00002.CSV", kGoodLine);
+    // The reader is gone before the first output is listed.
+    const std::string command = "cd '" + dir.path().string() + "' && (sleep 1; XDG_CONFIG_HOME='" +
+                                (dir / "config").string() + "' '" + VX_CONVERT_PROGRAM +
+                                "' --to kml2d VXL00001.CSV VXL00002.CSV 2>stderr.txt; echo $? " +
+                                ">status.txt) | true";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(test::ReadFile(dir / "status.txt"), "1\n");
+    EXPECT_EQ(test::ReadFile(dir / "stderr.txt"),
+              "volantrix-convert: Standardausgabe: E/A-Fehler " + std::to_string(EPIPE) + "\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "VXL00002.kml"));
+}
+
 TEST(ConvertRobustness, ShowsFieldsWholeUpToSixtyCharactersNulBytesIncluded) {
     test::TempDir dir;
     test::WriteFile(dir / "VXL00001.CSV", "00;12;'812\0x;3;4;5;6;7;8;9;1;2;3;4;14;15;16"sv);
