@@ -12,7 +12,34 @@ namespace vx {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128; // exact products of 53 by 64 bits
+// An unsigned 128-bit number from two halves: the exact product of 53 by 64 bits, on every
+// compiler (not all of them have a 128-bit type).
+struct Uint128 {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
+    const std::uint64_t lowLow = (a & kLow32) * (b & kLow32);
+    const std::uint64_t lowHigh = (a & kLow32) * (b >> 32);
+    const std::uint64_t highLow = (a >> 32) * (b & kLow32);
+    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kLow32) + (highLow & kLow32);
+    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            (middle << 32) | (lowLow & kLow32)};
+}
+
+// The 64 bits of `v` from bit `shift` (1 to 127) on.
+std::uint64_t BitsFrom(const Uint128& v, int shift) {
+    if (shift >= 64)
+        return v.high >> (shift - 64);
+    return (v.low >> shift) | (v.high << (64 - shift));
+}
+
+bool BitAt(const Uint128& v, int bit) {
+    return ((bit >= 64 ? v.high >> (bit - 64) : v.low >> bit) & 1) != 0;
+}
 
 constexpr std::uint64_t kPow10[] = {1ull,
                                     10ull,
@@ -87,14 +114,13 @@ char* WritePlainForm(char* out, double magnitude) {
     Uint128 scaled;
     std::uint64_t kept;
     for (;;) {
-        scaled = static_cast<Uint128>(mantissa) * kPow10[fractionDigits];
-        kept = static_cast<std::uint64_t>(scaled >> shift);
+        scaled = Multiply(mantissa, kPow10[fractionDigits]);
+        kept = BitsFrom(scaled, shift);
         if (kept >= kPow10[14] || fractionDigits == 18)
             break;
         ++fractionDigits;
     }
-    const Uint128 rest = scaled & ((static_cast<Uint128>(1) << shift) - 1);
-    if (rest >= (static_cast<Uint128>(1) << (shift - 1)))
+    if (BitAt(scaled, shift - 1)) // the rest below the kept digits is half or more
         ++kept;
     if (kept == kPow10[15]) {
         kept = kPow10[14];
