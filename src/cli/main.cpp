@@ -1,6 +1,7 @@
 // volantrix-convert: converts device logs in bulk, with the same conversions as the main window.
 
 #include "fileio/Failure.h"
+#include "fileio/PathText.h"
 #include "fileio/Platform.h"
 #include "logconv/Conversions.h"
 #include "logconv/NumberText.h"
@@ -148,18 +149,19 @@ int ConvertAll(const Options& options, StandardOutput& out) {
     for (const std::string& log : options.logs) {
         try {
             // Two logs that name one output: the second must not replace the first.
-            const std::filesystem::path output = vx::OutputPathOf(*options.format, log);
+            const std::filesystem::path logPath = vx::PathFromUtf8(log);
+            const std::filesystem::path output = vx::OutputPathOf(*options.format, logPath);
             const auto identity = vx::platform::IdentityOf(output);
             if (identity && std::find(written.begin(), written.end(), *identity) != written.end())
-                throw vx::Failure("'" + output.filename().string() +
+                throw vx::Failure("'" + vx::Utf8Text(output.filename()) +
                                   "' wurde in diesem Aufruf schon geschrieben");
             if (options.format->usesFirmwareVersion && !firmwareVersion)
                 firmwareVersion = FirmwareVersionFromSettings(); // read only when needed
             const vx::ConversionResult result =
-                vx::RunConversion(*options.format, log, firmwareVersion.value_or(0));
+                vx::RunConversion(*options.format, logPath, firmwareVersion.value_or(0));
             if (const auto done = vx::platform::IdentityOf(result.outputPath))
                 written.push_back(*done);
-            out.Write(result.outputPath.string() + "\n");
+            out.Write(vx::Utf8Text(result.outputPath) + "\n");
         } catch (const vx::Failure& failure) {
             StandardOutput::PrintError(log, failure.Message());
             status = 1;
@@ -175,9 +177,15 @@ int ConvertAll(const Options& options, StandardOutput& out) {
 
 int main(int argc, char** argv) {
     vx::platform::ReportWriteFailuresAsErrors();
+    vx::platform::UseUtf8Console();
+    std::vector<std::string> arguments = vx::platform::Utf8Arguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& argument : arguments)
+        utf8Argv.push_back(argument.data());
 
     Options options;
-    if (const auto error = ParseOptions(argc, argv, options)) {
+    if (const auto error =
+            ParseOptions(static_cast<int>(utf8Argv.size()), utf8Argv.data(), options)) {
         std::fprintf(stderr, "volantrix-convert: %s\n%s", error->c_str(), kShortUsage);
         return 2;
     }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vx::platform {
 
@@ -74,6 +76,11 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 // Lets a write that fails report its error instead of ending the process: a file-size limit,
 // a closed pipe on standard output.
 void ReportWriteFailuresAsErrors();
+
+// A console program's arguments as UTF-8 (Windows hands them over as UTF-16), and its console
+// output taken as UTF-8, as every text of the program is.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+void UseUtf8Console();
 
 // The folder that holds the user's settings files: the same for every program of the user.
 std::filesystem::path UserSettingsFolder();

@@ -338,6 +338,12 @@ void ReportWriteFailuresAsErrors() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc); // the bytes as the user typed them
+}
+
+void UseUtf8Console() {}
+
 std::filesystem::path UserSettingsFolder() {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
         return config;

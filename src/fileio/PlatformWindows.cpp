@@ -9,6 +9,8 @@
 #endif
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <array>
 #include <atomic>
 #include <climits>
@@ -263,6 +265,24 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 void ReportWriteFailuresAsErrors() {} // Windows ends no process for a failed write
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        const std::u8string text = std::filesystem::path(wide[i]).u8string();
+        arguments.emplace_back(text.begin(), text.end());
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+void UseUtf8Console() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
 
 std::filesystem::path UserSettingsFolder() {
     if (const wchar_t* appData = ::_wgetenv(L"APPDATA"); appData && *appData)

@@ -2,6 +2,7 @@
 
 #include "fileio/AsciiCase.h"
 #include "fileio/Failure.h"
+#include "fileio/PathText.h"
 #include "fileio/Platform.h"
 
 #include <algorithm>
@@ -59,9 +60,7 @@ std::size_t CharactersToBytes(std::string_view name, std::size_t count) {
 } // namespace
 
 std::string BareName(const std::filesystem::path& log) {
-    const std::string& text = log.native();
-    const std::size_t slash = text.rfind('/');
-    return slash == std::string::npos ? text : text.substr(slash + 1);
+    return Utf8Text(log.filename());
 }
 
 std::string ReplaceExtension(std::string_view bareName, std::string_view extension) {
@@ -77,7 +76,7 @@ std::string SkyplotterName(std::string_view bareName) {
 
 std::filesystem::path OutputPathBeside(const std::filesystem::path& log,
                                        const std::string& outputName) {
-    const std::filesystem::path output = log.parent_path() / outputName;
+    const std::filesystem::path output = log.parent_path() / PathFromUtf8(outputName);
     if (EqualIgnoringAsciiCase(outputName, BareName(log)) || platform::SameFile(output, log))
         throw Failure("'" + outputName + "' ist die Log-Datei selbst und wird nicht überschrieben");
     return output;
