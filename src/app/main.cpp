@@ -1,13 +1,12 @@
 #include "Unit1.h"
 #include "addresses/Unit2.h"
-
 #include "fileio/Platform.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     // A write beyond the file-size limit must fail with an error the user sees, not end us.
-    vx::platform::PrepareProcess();
+    vx::platform::ReportWriteFailuresAsErrors();
 
     QApplication application(argc, argv);
     TForm1 form1;

@@ -1,6 +1,7 @@
 // volantrix-convert: converts device logs in bulk, with the same conversions as the main window.
 
 #include "fileio/Failure.h"
+#include "fileio/PathText.h"
 #include "fileio/Platform.h"
 #include "logconv/Conversions.h"
 #include "logconv/NumberText.h"
@@ -49,10 +50,10 @@ std::string Usage() {
 }
 
 // Returns an error text for a usage error, or nothing.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& options) {
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
     bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             options.logs.emplace_back(arg);
             continue;
@@ -63,8 +64,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         if (name == "--to" || name == "--firmware") {
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
+            } else if (i + 1 < argc) {
+                value = argv[++i];
             } else {
                 return "Option " + std::string(name) + " braucht einen Wert";
             }
@@ -148,11 +149,11 @@ int ConvertAll(const Options& options, StandardOutput& out) {
     for (const std::string& log : options.logs) {
         try {
             // Two logs that name one output: the second must not replace the first.
-            const std::filesystem::path logPath = vx::platform::PathFromText(log);
+            const std::filesystem::path logPath = vx::PathFromUtf8(log);
             const std::filesystem::path output = vx::OutputPathOf(*options.format, logPath);
             const auto identity = vx::platform::IdentityOf(output);
             if (identity && std::find(written.begin(), written.end(), *identity) != written.end())
-                throw vx::Failure("'" + vx::platform::PathText(output.filename()) +
+                throw vx::Failure("'" + vx::Utf8Text(output.filename()) +
                                   "' wurde in diesem Aufruf schon geschrieben");
             if (options.format->usesFirmwareVersion && !firmwareVersion)
                 firmwareVersion = FirmwareVersionFromSettings(); // read only when needed
@@ -160,7 +161,7 @@ int ConvertAll(const Options& options, StandardOutput& out) {
                 vx::RunConversion(*options.format, logPath, firmwareVersion.value_or(0));
             if (const auto done = vx::platform::IdentityOf(result.outputPath))
                 written.push_back(*done);
-            out.Write(vx::platform::PathText(result.outputPath) + "\n");
+            out.Write(vx::Utf8Text(result.outputPath) + "\n");
         } catch (const vx::Failure& failure) {
             StandardOutput::PrintError(log, failure.Message());
             status = 1;
@@ -175,10 +176,16 @@ int ConvertAll(const Options& options, StandardOutput& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    vx::platform::PrepareProcess();
+    vx::platform::ReportWriteFailuresAsErrors();
+    vx::platform::UseUtf8Console();
+    std::vector<std::string> arguments = vx::platform::Utf8Arguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& argument : arguments)
+        utf8Argv.push_back(argument.data());
 
     Options options;
-    if (const auto error = ParseOptions(vx::platform::CommandLineArguments(argc, argv), options)) {
+    if (const auto error =
+            ParseOptions(static_cast<int>(utf8Argv.size()), utf8Argv.data(), options)) {
         std::fprintf(stderr, "volantrix-convert: %s\n%s", error->c_str(), kShortUsage);
         return 2;
     }

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vx::platform {
@@ -74,22 +73,16 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 
+// Lets a write that fails report its error instead of ending the process: a file-size limit,
+// a closed pipe on standard output.
+void ReportWriteFailuresAsErrors();
+
+// A console program's arguments as UTF-8 (Windows hands them over as UTF-16), and its console
+// output taken as UTF-8, as every text of the program is.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+void UseUtf8Console();
+
 // The folder that holds the user's settings files: the same for every program of the user.
 std::filesystem::path UserSettingsFolder();
-
-// A path as text, for the user and for names made from it: the name's own bytes on POSIX, UTF-8
-// on Windows (whose paths are UTF-16). PathFromText is the reverse.
-std::string PathText(const std::filesystem::path& path);
-std::filesystem::path PathFromText(std::string_view text);
-
-// The characters that end a folder's name in a path's text.
-std::string_view FolderSeparators();
-
-// A command-line program's arguments after its name, each as PathText gives paths.
-std::vector<std::string> CommandLineArguments(int argc, char** argv);
-
-// Prepares a program's process for our files and messages: a write beyond a file-size limit
-// fails with its error instead of ending the program, and a console shows UTF-8.
-void PrepareProcess();
 
 } // namespace vx::platform

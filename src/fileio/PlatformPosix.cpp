@@ -4,7 +4,6 @@
 #include "fileio/Failure.h"
 #include "fileio/Platform.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -334,6 +333,17 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return first && first == IdentityOf(b);
 }
 
+void ReportWriteFailuresAsErrors() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc); // the bytes as the user typed them
+}
+
+void UseUtf8Console() {}
+
 std::filesystem::path UserSettingsFolder() {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
         return config;
@@ -343,26 +353,6 @@ std::filesystem::path UserSettingsFolder() {
         home = pw && pw->pw_dir ? pw->pw_dir : "/";
     }
     return std::filesystem::path(home) / ".config";
-}
-
-std::string PathText(const std::filesystem::path& path) {
-    return path.native();
-}
-
-std::filesystem::path PathFromText(std::string_view text) {
-    return std::filesystem::path(std::string(text));
-}
-
-std::string_view FolderSeparators() {
-    return "/";
-}
-
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
-}
-
-void PrepareProcess() {
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace vx::platform

@@ -1,17 +1,22 @@
-// The platform layer on Windows: wide paths down to the W functions, the read-only attribute as
-// write protection, volume serial and file index as a file's identity.
+// The platform layer on Windows: wide-character paths down to the system call, Windows error
+// numbers in the German messages, the read-only attribute as write protection.
 
 #include "fileio/Failure.h"
 #include "fileio/Platform.h"
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <shellapi.h>
-#include <shlobj.h>
 
-#include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cwchar>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -19,33 +24,70 @@ namespace vx::platform {
 
 namespace {
 
-// The user's message for a Windows error code, as IoErrorMessage gives it for errno.
-std::string SystemErrorMessage(DWORD error) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return "Datei nicht gefunden";
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return "Dateizugriff verweigert";
-    default:
-        return "E/A-Fehler " + std::to_string(error);
-    }
-}
-
-[[noreturn]] void ThrowSystemError(DWORD error) {
-    throw Failure(SystemErrorMessage(error));
-}
-
-[[noreturn]] void ThrowLastError() {
-    ThrowSystemError(::GetLastError());
-}
-
 HANDLE Handle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// A short name that says what the file is and does not grow with the target's name.
+// "Datei nicht gefunden", "Dateizugriff verweigert" or "E/A-Fehler %d" with Windows' number.
+[[noreturn]] void ThrowWindowsError(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        throw Failure("Datei nicht gefunden");
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        throw Failure("Dateizugriff verweigert");
+    default:
+        throw Failure("E/A-Fehler " + std::to_string(error));
+    }
+}
+
+[[noreturn]] void ThrowLastError() {
+    ThrowWindowsError(::GetLastError());
+}
+
+// ---- Temporary files removed on Ctrl-C, Ctrl-Break and closing the console ----
+
+struct CleanupSlot {
+    std::atomic<int> used{0};
+    wchar_t path[32768];
+};
+std::array<CleanupSlot, 4> cleanupSlots;
+
+BOOL WINAPI RemoveTemporaryFiles(DWORD) {
+    for (CleanupSlot& slot : cleanupSlots) {
+        if (slot.used.load() == 1)
+            ::DeleteFileW(slot.path);
+    }
+    return FALSE; // the default handler ends the process
+}
+
+int RegisterForCleanup(const std::filesystem::path& file) {
+    static std::once_flag once;
+    std::call_once(once, [] { ::SetConsoleCtrlHandler(RemoveTemporaryFiles, TRUE); });
+    std::error_code ec;
+    const std::wstring absolute = std::filesystem::absolute(file, ec).native();
+    if (ec || absolute.size() >= std::size(cleanupSlots[0].path))
+        return -1;
+    for (std::size_t i = 0; i < cleanupSlots.size(); ++i) {
+        int expected = 0;
+        if (cleanupSlots[i].used.compare_exchange_strong(expected, 2)) {
+            std::wmemcpy(cleanupSlots[i].path, absolute.c_str(), absolute.size() + 1);
+            cleanupSlots[i].used.store(1);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void ReleaseCleanupSlot(int& slot) {
+    if (slot >= 0)
+        cleanupSlots[static_cast<std::size_t>(slot)].used.store(0);
+    slot = -1;
+}
+
 std::filesystem::path TemporaryName(const std::filesystem::path& folder) {
     static std::mt19937 random{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -56,37 +98,24 @@ std::filesystem::path TemporaryName(const std::filesystem::path& folder) {
     return folder / name;
 }
 
-std::string Utf8FromWide(std::wstring_view wide) {
-    if (wide.empty())
-        return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                          nullptr, nullptr);
-    return text;
-}
-
-std::wstring WideFromUtf8(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          size);
-    return wide;
-}
-
-void WriteAll(HANDLE file, const char* data, std::size_t size) {
-    while (size > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, data, chunk, &written, nullptr))
-            ThrowLastError();
-        data += written;
-        size -= written;
+std::filesystem::path FollowLinks(std::filesystem::path file) {
+    for (int hops = 0;; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(file, ec))
+            return file;
+        if (hops == 40)
+            ThrowWindowsError(ERROR_CANT_RESOLVE_FILENAME);
+        const std::filesystem::path link = std::filesystem::read_symlink(file, ec);
+        if (ec)
+            ThrowWindowsError(static_cast<DWORD>(ec.value()));
+        file = link.is_absolute() ? link : file.parent_path() / link;
     }
+}
+
+// A handle for queries only: no access to the content, folders too.
+HANDLE OpenForQuery(const std::filesystem::path& file) {
+    return ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 } // namespace
@@ -94,17 +123,16 @@ void WriteAll(HANDLE file, const char* data, std::size_t size) {
 // ---- InputFile ----
 
 InputFile::InputFile(const std::filesystem::path& file) {
-    // A folder cannot be opened this way (access denied); a pipe or a device is refused below.
-    const HANDLE handle = ::CreateFileW(
-        file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        ThrowLastError();
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        ::CloseHandle(handle);
-        ThrowSystemError(ERROR_ACCESS_DENIED);
+    const HANDLE h =
+        ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        ThrowLastError(); // a folder: access denied
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        ThrowWindowsError(ERROR_ACCESS_DENIED); // a pipe or a device is no log
     }
-    handle_ = reinterpret_cast<std::intptr_t>(handle);
+    handle_ = reinterpret_cast<std::intptr_t>(h);
 }
 
 InputFile::~InputFile() {
@@ -112,11 +140,11 @@ InputFile::~InputFile() {
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-    DWORD read = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!::ReadFile(Handle(handle_), buffer, chunk, &read, nullptr))
+    DWORD n = 0;
+    const DWORD ask = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    if (!::ReadFile(Handle(handle_), buffer, ask, &n, nullptr))
         ThrowLastError();
-    return read;
+    return n;
 }
 
 std::uint64_t InputFile::Size() const {
@@ -130,7 +158,6 @@ LocalDateTime InputFile::ModificationTime() const {
     FILETIME written{};
     SYSTEMTIME utc{};
     SYSTEMTIME local{};
-    // The zone's rule for that date, as localtime() applies it.
     if (!::GetFileTime(Handle(handle_), nullptr, nullptr, &written) ||
         !::FileTimeToSystemTime(&written, &utc) ||
         !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
@@ -143,91 +170,93 @@ LocalDateTime InputFile::ModificationTime() const {
 struct ReplacementFile::State {
     std::filesystem::path target;
     std::filesystem::path temp;
-    HANDLE file = INVALID_HANDLE_VALUE;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    int cleanupSlot = -1;
     bool committed = false;
 };
 
 ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
-    s.target = target;
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    s.target = FollowLinks(target);
+    const DWORD attributes = ::GetFileAttributesW(s.target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            ThrowSystemError(ERROR_ACCESS_DENIED); // a folder is no file to replace
+            ThrowWindowsError(ERROR_ACCESS_DENIED);
         if (attributes & FILE_ATTRIBUTE_READONLY)
-            ThrowSystemError(ERROR_ACCESS_DENIED);
+            ThrowWindowsError(ERROR_ACCESS_DENIED);
     }
     const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+        s.target.has_parent_path() ? s.target.parent_path() : std::filesystem::path(".");
     for (int attempt = 0;; ++attempt) {
         s.temp = TemporaryName(folder);
-        s.file = ::CreateFileW(s.temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (s.file != INVALID_HANDLE_VALUE)
+        s.cleanupSlot = RegisterForCleanup(s.temp);
+        s.handle = ::CreateFileW(s.temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (s.handle != INVALID_HANDLE_VALUE)
             return;
         const DWORD error = ::GetLastError();
         s.temp.clear();
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
-            ThrowSystemError(error);
+        ReleaseCleanupSlot(s.cleanupSlot);
+        if (error != ERROR_FILE_EXISTS || attempt == 100)
+            ThrowWindowsError(error);
     }
 }
 
 ReplacementFile::~ReplacementFile() {
     State& s = *state_;
-    if (s.file != INVALID_HANDLE_VALUE)
-        ::CloseHandle(s.file);
+    if (s.handle != INVALID_HANDLE_VALUE)
+        ::CloseHandle(s.handle);
     if (!s.committed && !s.temp.empty())
         ::DeleteFileW(s.temp.c_str());
+    ReleaseCleanupSlot(s.cleanupSlot);
 }
 
 void ReplacementFile::Write(const char* data, std::size_t size) {
-    WriteAll(state_->file, data, size);
+    while (size > 0) {
+        const DWORD ask = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD n = 0;
+        if (!::WriteFile(state_->handle, data, ask, &n, nullptr))
+            ThrowLastError();
+        data += n;
+        size -= n;
+    }
 }
 
 void ReplacementFile::Commit() {
     State& s = *state_;
-    // The data reaches the medium before the new file takes the target's name.
-    if (!::FlushFileBuffers(s.file))
+    if (!::FlushFileBuffers(s.handle))
         ThrowLastError();
-    const HANDLE file = s.file;
-    s.file = INVALID_HANDLE_VALUE;
-    if (!::CloseHandle(file))
+    const HANDLE h = s.handle;
+    s.handle = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(h))
         ThrowLastError();
-    // ReplaceFileW keeps the replaced file's attributes and permissions; where it cannot work
-    // (no file yet, a file system without its support), a plain replacing move does.
-    const bool replaced = ::GetFileAttributesW(s.target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-                          ::ReplaceFileW(s.target.c_str(), s.temp.c_str(), nullptr,
-                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    if (!replaced && !::MoveFileExW(s.temp.c_str(), s.target.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!::MoveFileExW(s.temp.c_str(), s.target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         ThrowLastError();
     s.committed = true;
     s.temp.clear();
+    ReleaseCleanupSlot(s.cleanupSlot);
 }
 
 // ---- Queries ----
 
 bool IsWriteProtected(const std::filesystem::path& file) {
     const DWORD attributes = ::GetFileAttributesW(file.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
-    const HANDLE handle = ::CreateFileW(
-        file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    const HANDLE h = OpenForQuery(file);
+    if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = ::GetFileInformationByHandle(handle, &info);
-    ::CloseHandle(handle);
+    const bool known = ::GetFileInformationByHandle(h, &info);
+    ::CloseHandle(h);
     if (!known)
         return std::nullopt;
     return FileIdentity{info.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-                            info.nFileIndexLow};
+                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -235,42 +264,32 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return first && first == IdentityOf(b);
 }
 
+void ReportWriteFailuresAsErrors() {} // Windows ends no process for a failed write
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        const std::u8string text = std::filesystem::path(wide[i]).u8string();
+        arguments.emplace_back(text.begin(), text.end());
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+void UseUtf8Console() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
 std::filesystem::path UserSettingsFolder() {
     if (const wchar_t* appData = ::_wgetenv(L"APPDATA"); appData && *appData)
         return appData;
-    PWSTR folder = nullptr;
-    std::filesystem::path result = L".";
-    if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder) == S_OK)
-        result = folder;
-    ::CoTaskMemFree(folder);
-    return result;
-}
-
-std::string PathText(const std::filesystem::path& path) {
-    return Utf8FromWide(path.native());
-}
-
-std::filesystem::path PathFromText(std::string_view text) {
-    return std::filesystem::path(WideFromUtf8(text));
-}
-
-std::string_view FolderSeparators() {
-    return "/\\";
-}
-
-std::vector<std::string> CommandLineArguments(int, char**) {
-    // The narrow argv went through the ANSI code page; the wide command line is what was typed.
-    int count = 0;
-    LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::string> texts;
-    for (int i = 1; arguments && i < count; ++i)
-        texts.push_back(Utf8FromWide(arguments[i]));
-    ::LocalFree(arguments);
-    return texts;
-}
-
-void PrepareProcess() {
-    ::SetConsoleOutputCP(CP_UTF8); // our messages are UTF-8
+    if (const wchar_t* profile = ::_wgetenv(L"USERPROFILE"); profile && *profile)
+        return std::filesystem::path(profile) / "AppData" / "Roaming";
+    return ".";
 }
 
 } // namespace vx::platform

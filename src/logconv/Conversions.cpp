@@ -1,5 +1,6 @@
 #include "logconv/Conversions.h"
 
+#include "fileio/PathText.h"
 #include "logconv/Kml.h"
 #include "logconv/OutputFile.h"
 #include "logconv/Skyplotter.h"
@@ -11,7 +12,7 @@ namespace vx {
 namespace {
 
 ConversionResult Beside(const std::filesystem::path& log, std::string outputName) {
-    std::filesystem::path outputPath = PathBeside(log, outputName);
+    std::filesystem::path outputPath = log.parent_path() / PathFromUtf8(outputName);
     return {std::move(outputName), std::move(outputPath), std::nullopt};
 }
 
@@ -76,7 +77,7 @@ ConversionResult RunConversion(const ConversionFormat& format, const std::filesy
 
 std::filesystem::path OutputPathOf(const ConversionFormat& format,
                                    const std::filesystem::path& log) {
-    return PathBeside(log, format.outputName(BareName(log)));
+    return log.parent_path() / PathFromUtf8(format.outputName(BareName(log)));
 }
 
 std::string CompletionMessage(std::string_view outputName) {

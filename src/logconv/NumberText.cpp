@@ -12,14 +12,15 @@ namespace vx {
 
 namespace {
 
-// An unsigned 128-bit number as two halves: the exact product of a 53-bit mantissa and a power
-// of ten, on every compiler (not all of them have a 128-bit integer).
-struct Wide {
-    std::uint64_t high, low;
+// An unsigned 128-bit number from two halves: the exact product of 53 by 64 bits, on every
+// compiler (not all of them have a 128-bit type).
+struct Uint128 {
+    std::uint64_t high;
+    std::uint64_t low;
 };
 
-Wide Multiply(std::uint64_t a, std::uint64_t b) {
-    constexpr std::uint64_t kLow32 = 0xFFFFFFFFull;
+Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
     const std::uint64_t lowLow = (a & kLow32) * (b & kLow32);
     const std::uint64_t lowHigh = (a & kLow32) * (b >> 32);
     const std::uint64_t highLow = (a >> 32) * (b & kLow32);
@@ -29,15 +30,15 @@ Wide Multiply(std::uint64_t a, std::uint64_t b) {
             (middle << 32) | (lowLow & kLow32)};
 }
 
-// The number divided by 2^shift (0 < shift < 128), when the quotient fits 64 bits.
-std::uint64_t ShiftRight(Wide n, int shift) {
+// The 64 bits of `v` from bit `shift` (1 to 127) on.
+std::uint64_t BitsFrom(const Uint128& v, int shift) {
     if (shift >= 64)
-        return n.high >> (shift - 64);
-    return (n.low >> shift) | (n.high << (64 - shift));
+        return v.high >> (shift - 64);
+    return (v.low >> shift) | (v.high << (64 - shift));
 }
 
-bool BitIsSet(Wide n, int bit) {
-    return ((bit >= 64 ? n.high >> (bit - 64) : n.low >> bit) & 1) != 0;
+bool BitAt(const Uint128& v, int bit) {
+    return ((bit >= 64 ? v.high >> (bit - 64) : v.low >> bit) & 1) != 0;
 }
 
 constexpr std::uint64_t kPow10[] = {1ull,
@@ -110,17 +111,16 @@ char* WritePlainForm(char* out, double magnitude) {
         fractionDigits = 15 - DecimalDigits(static_cast<std::uint64_t>(magnitude));
     else
         fractionDigits = 15;
-    Wide scaled;
+    Uint128 scaled;
     std::uint64_t kept;
     for (;;) {
         scaled = Multiply(mantissa, kPow10[fractionDigits]);
-        kept = ShiftRight(scaled, shift);
+        kept = BitsFrom(scaled, shift);
         if (kept >= kPow10[14] || fractionDigits == 18)
             break;
         ++fractionDigits;
     }
-    // The rest below 2^shift is at least half of it exactly when its top bit is set.
-    if (BitIsSet(scaled, shift - 1))
+    if (BitAt(scaled, shift - 1)) // the rest below the kept digits is half or more
         ++kept;
     if (kept == kPow10[15]) {
         kept = kPow10[14];

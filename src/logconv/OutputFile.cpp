@@ -2,6 +2,7 @@
 
 #include "fileio/AsciiCase.h"
 #include "fileio/Failure.h"
+#include "fileio/PathText.h"
 #include "fileio/Platform.h"
 
 #include <algorithm>
@@ -59,15 +60,7 @@ std::size_t CharactersToBytes(std::string_view name, std::size_t count) {
 } // namespace
 
 std::string BareName(const std::filesystem::path& log) {
-    const std::string text = platform::PathText(log);
-    const std::size_t separator = text.find_last_of(platform::FolderSeparators());
-    return separator == std::string::npos ? text : text.substr(separator + 1);
-}
-
-std::filesystem::path PathBeside(const std::filesystem::path& log, std::string_view name) {
-    std::filesystem::path path = log;
-    path.replace_filename(platform::PathFromText(name)); // the folder as the user wrote it
-    return path;
+    return Utf8Text(log.filename());
 }
 
 std::string ReplaceExtension(std::string_view bareName, std::string_view extension) {
@@ -83,7 +76,7 @@ std::string SkyplotterName(std::string_view bareName) {
 
 std::filesystem::path OutputPathBeside(const std::filesystem::path& log,
                                        const std::string& outputName) {
-    const std::filesystem::path output = PathBeside(log, outputName);
+    const std::filesystem::path output = log.parent_path() / PathFromUtf8(outputName);
     if (EqualIgnoringAsciiCase(outputName, BareName(log)) || platform::SameFile(output, log))
         throw Failure("'" + outputName + "' ist die Log-Datei selbst und wird nicht überschrieben");
     return output;

@@ -10,9 +10,6 @@ namespace vx {
 // The part of the path after its last folder separator.
 std::string BareName(const std::filesystem::path& log);
 
-// The path of the file `name` in the log's folder.
-std::filesystem::path PathBeside(const std::filesystem::path& log, std::string_view name);
-
 // Replaces the text from the last '.' on by `extension`; a name without '.' gets it appended.
 std::string ReplaceExtension(std::string_view bareName, std::string_view extension);
 

@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "fileio/Failure.h"
-#include "fileio/Platform.h"
+#include "fileio/PathText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,9 +25,9 @@ void RunCommand(QWidget* parent, const std::function<void()>& command) {
 }
 
 std::filesystem::path ToPath(const QString& path) {
-    // Through UTF-8, which the platform layer turns into the system's own paths (UTF-16 on
-    // Windows, where the local 8-bit encoding cannot hold every name).
-    return platform::PathFromText(path.toUtf8().toStdString());
+    // Through UTF-8 into the system's own paths: UTF-16 on Windows, where the local 8-bit
+    // encoding cannot hold every name.
+    return PathFromUtf8(path.toUtf8().toStdString());
 }
 
 std::filesystem::path FileInChosenFolder(const QString& chosen, const char* fixedName) {

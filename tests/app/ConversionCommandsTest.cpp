@@ -175,6 +175,18 @@ void ConversionCommandsTest::badLogShowsTheErrorAndNoCompletion_data() {
         << "nachKML2D1" << letters << "'abc' ist kein gültiger Integerwert";
     QTest::newRow("GPX, letters in a coordinate")
         << "nachGMX1" << letters << "'abc' ist kein gültiger Integerwert";
+    // The error box shows a field with a NUL byte whole, and a huge field cut after 60 bytes.
+    static const char kNulLine[] = "1;0;5;0;1234;0;0;0;0;0;81\0x;48123456;520;35;0;0;0\r\n";
+    static const char kNulError[] = "'81\0x' ist kein gültiger Integerwert";
+    QTest::newRow("GPX, a NUL byte in a coordinate")
+        << "nachGMX1" << QByteArray(kNulLine, sizeof kNulLine - 1)
+        << QString::fromUtf8(kNulError, sizeof kNulError - 1);
+    const QByteArray huge =
+        "1;0;5;0;1234;0;0;0;0;0;" + QByteArray(5'000'000, '9') + ";48123456;520;35;0;0;0\r\n";
+    QTest::newRow("KML, a huge coordinate")
+        << "nachKML2D1" << huge
+        << QLatin1Char('\'') + QString(60, QLatin1Char('9')) +
+               QString::fromUtf8("…' ist kein gültiger Integerwert");
     QTest::newRow("KML, missing log") << "nachKML3D1" << QByteArray() << "Datei nicht gefunden";
     QTest::newRow("Skyplotter, missing log")
         << "frSkyplotter1" << QByteArray() << "Datei nicht gefunden";

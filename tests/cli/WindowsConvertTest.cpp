@@ -1,7 +1,7 @@
 // The batch converter on Windows, run as a user runs it from a console: wide paths, drive
 // letters and backslashes, the read-only attribute, letter case, and the settings in %APPDATA%.
 
-#include "fileio/Platform.h"
+#include "fileio/PathText.h"
 #include "support/TempDir.h"
 
 #include <windows.h>
@@ -75,8 +75,8 @@ TEST(WindowsConvert, TakesBackslashesDriveLettersAndForwardSlashes) {
         std::string printed;
     } cases[] = {
         {L"sub\\VXL00001.CSV", "sub\\VXL00001.kml\r\n"},
-        {L"sub/VXL00001.CSV", "sub/VXL00001.kml\r\n"},
-        {absolute, platform::PathText(absolute.substr(0, absolute.size() - 3) + L"kml") + "\r\n"},
+        {L"sub/VXL00001.CSV", "sub\\VXL00001.kml\r\n"},
+        {absolute, Utf8Text(absolute.substr(0, absolute.size() - 3) + L"kml") + "\r\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir / "sub" / "VXL00001.kml");
@@ -134,7 +134,7 @@ TEST(WindowsConvert, RefusesAReadOnlyOutputAndLeavesItUntouched) {
 
 TEST(WindowsConvert, FindsALogInAFolderWithAGermanName) {
     test::TempDir dir;
-    const std::filesystem::path folder = dir.path() / platform::PathFromText("Fl\xC3\xBCge");
+    const std::filesystem::path folder = dir.path() / PathFromUtf8("Fl\xC3\xBCge");
     std::filesystem::create_directory(folder);
     test::WriteFile(folder / "VXL00001.CSV", kGoodLine);
     const ProgramRun run = Convert(dir, {L"--to", L"kml2d", L"Fl\u00FCge\\VXL00001.CSV"});

@@ -1,5 +1,5 @@
 #include "fileio/Failure.h"
-#include "fileio/Platform.h"
+#include "fileio/PathText.h"
 #include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/Skyplotter.h"
@@ -312,13 +312,13 @@ TEST(ExportSkyplotter, NamesTheOutputWithSkpForTheFirstThreeCharacters) {
          "4.CSV"},
     };
     for (const auto& c : cases) {
-        const std::filesystem::path log = platform::PathFromText(c.log);
-        if (platform::PathText(log) != c.log)
+        const std::filesystem::path log = PathFromUtf8(c.log);
+        if (Utf8Text(log) != c.log)
             continue; // Windows names are UTF-16: a name that is no UTF-8 cannot exist there
         test::TempDir dir;
         test::WriteFile(dir.path() / log, "kopf\r\n");
         EXPECT_EQ(ExportSkyplotter(dir.path() / log, 408), c.output);
-        EXPECT_EQ(test::ReadFile(dir.path() / platform::PathFromText(c.output)),
+        EXPECT_EQ(test::ReadFile(dir.path() / PathFromUtf8(c.output)),
                   kSkyplotterOpening);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fuse.h>
 #include <sys/mount.h>
@@ -75,6 +76,7 @@ FlakyLog::FlakyLog(const std::filesystem::path& file, std::string content, long 
 }
 
 FlakyLog::~FlakyLog() {
+    Release();
     if (!fuse_)
         return;
     // Unmounting ends the connection, and with it the loop; then the session can go.
@@ -84,8 +86,21 @@ FlakyLog::~FlakyLog() {
     fuse_destroy(fuse_);
 }
 
+void FlakyLog::Release() {
+    {
+        std::lock_guard lock(holdMutex_);
+        releasedFlag_ = true;
+    }
+    released_.notify_all();
+}
+
 int FlakyLog::Read(char* buffer, std::size_t size, long offset) {
     ++reads_;
+    if (holdFrom_ >= 0 && offset + static_cast<long>(size) > holdFrom_) {
+        std::unique_lock lock(holdMutex_);
+        holding_ = true;
+        released_.wait_for(lock, std::chrono::seconds(10), [this] { return releasedFlag_; });
+    }
     if (offset + static_cast<long>(size) > failFrom_ && offset < Size()) {
         ++failedReads_;
         return -error_;

@@ -5,7 +5,9 @@
 // never through the page cache, so the failure comes exactly where it is asked for.
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,6 +29,12 @@ class FlakyLog {
     int Reads() const { return reads_; }
     int FailedReads() const { return failedReads_; }
 
+    // Reads from `offset` on wait until Release() (at most ten seconds), as a card that hangs:
+    // the reader is then stuck in the middle of its log.
+    void HoldReadsFrom(long offset) { holdFrom_ = offset; }
+    bool Holding() const { return holding_; }
+    void Release();
+
     // Used by the file system's callbacks.
     int Read(char* buffer, std::size_t size, long offset);
     long Size() const { return static_cast<long>(content_.size()); }
@@ -38,6 +46,11 @@ class FlakyLog {
     int error_;
     std::atomic<int> reads_ = 0; // counted on the file system's thread
     std::atomic<int> failedReads_ = 0;
+    std::atomic<long> holdFrom_ = -1;
+    std::atomic<bool> holding_ = false;
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    bool releasedFlag_ = false;
     std::string mountError_;
     struct fuse* fuse_ = nullptr;
     std::thread loop_;
