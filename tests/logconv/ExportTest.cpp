@@ -312,9 +312,12 @@ TEST(ExportSkyplotter, NamesTheOutputWithSkpForTheFirstThreeCharacters) {
          "4.CSV"},
     };
     for (const auto& c : cases) {
-        const std::filesystem::path log = PathFromUtf8(c.log);
-        if (Utf8Text(log) != c.log)
+        std::filesystem::path log;
+        try {
+            log = PathFromUtf8(c.log);
+        } catch (const std::filesystem::filesystem_error&) {
             continue; // Windows names are UTF-16: a name that is no UTF-8 cannot exist there
+        }
         test::TempDir dir;
         test::WriteFile(dir.path() / log, "kopf\r\n");
         EXPECT_EQ(ExportSkyplotter(dir.path() / log, 408), c.output);
