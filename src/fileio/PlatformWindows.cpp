@@ -231,8 +231,14 @@ void ReplacementFile::Commit() {
     s.handle = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(h))
         ThrowLastError();
-    if (!::MoveFileExW(s.temp.c_str(), s.target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // ReplaceFileW keeps the replaced file's attributes and permissions, as the POSIX side keeps
+    // mode and owner; where it cannot work (no file yet, a file system without its support), a
+    // replacing move does.
+    const bool replaced = ::GetFileAttributesW(s.target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                          ::ReplaceFileW(s.target.c_str(), s.temp.c_str(), nullptr,
+                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    if (!replaced && !::MoveFileExW(s.temp.c_str(), s.target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         ThrowLastError();
     s.committed = true;
     s.temp.clear();
