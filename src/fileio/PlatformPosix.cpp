@@ -241,11 +241,12 @@ struct ReplacementFile::State {
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 return;
             int err = errno;
-            if (err == ENOENT &&
-                ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) // without /proc
+#ifdef AT_EMPTY_PATH // where there are anonymous files (Linux), also without /proc
+            if (err == ENOENT && ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0)
                 return;
             if (err == ENOENT)
                 err = errno;
+#endif
             temp.clear();
             ReleaseCleanupSlot(cleanupSlot);
             if (err != EEXIST || attempt == 100)

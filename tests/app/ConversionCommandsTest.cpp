@@ -11,9 +11,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 using vx::test::IniValue;
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
@@ -40,8 +37,9 @@ void Trigger(QObject& window, const QString& itemName) {
 }
 
 void SetModified(const QString& path, const QDateTime& time) {
-    timespec times[2] = {{time.toSecsSinceEpoch(), 0}, {time.toSecsSinceEpoch(), 0}};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 QDateTime Utc(int year, int month, int day, int hour, int minute, int second) {

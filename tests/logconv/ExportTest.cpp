@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#ifndef _WIN32
+#ifdef __linux__
 #include <sys/mount.h>
 #endif
 #include <sys/stat.h>
@@ -201,11 +201,11 @@ TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
 }
 #else
 TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
-    GTEST_SKIP() << "sets the time with utimensat and mounts a tmpfs, which Windows lacks";
+    GTEST_SKIP() << "sets the time with utimensat, which Windows lacks";
 }
 #endif
 
-#ifndef _WIN32
+#ifdef __linux__
 TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "card");
@@ -229,7 +229,7 @@ TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {
 }
 #else
 TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {
-    GTEST_SKIP() << "sets the time with utimensat and mounts a tmpfs, which Windows lacks";
+    GTEST_SKIP() << "mounts a tmpfs, which only Linux offers";
 }
 #endif
 

@@ -30,11 +30,15 @@ std::optional<QString> ScriptedDialogs::SaveFile(QWidget*, const QString& fileNa
 
 TestFolder::TestFolder() {
     QDir(dir_.path()).mkdir(QStringLiteral("config"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+    // The settings folder's variable on POSIX systems and on Windows.
+    const QString config = QDir::toNativeSeparators(dir_.filePath(QStringLiteral("config")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("APPDATA", config.toLocal8Bit());
 }
 
 TestFolder::~TestFolder() {
     qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("APPDATA");
 }
 
 QString TestFolder::settingsFile() const {
