@@ -217,6 +217,9 @@ struct ReplacementFile::State {
     // has none.
     int OpenAnonymous(const std::filesystem::path& folder) {
 #ifdef O_TMPFILE
+        // Naming it later needs /proc (or a privilege): without, a named file is the safe way.
+        if (::access("/proc/self/fd", F_OK) != 0)
+            return -1;
         return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
         (void)folder;
