@@ -1,6 +1,6 @@
 // LoadToolSettings on an arbitrary settings file: a member either keeps the value in force or
 // takes a value that one of the file's entries spells; saving and loading again gives the same
-// members, and a second save changes nothing.
+// members, and a second save changes nothing; a leading byte-order mark changes nothing.
 
 #include "FuzzSupport.h"
 #include "settings/ToolSettings.h"
@@ -71,6 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             VX_FUZZ_CHECK(a.*m == b.*m); // the same entry, whatever was in force before
             VX_FUZZ_CHECK(spelled.count(a.*m) == 1);
         }
+    }
+
+    // A UTF-8 byte-order mark before the text changes nothing that is read.
+    if (!text.starts_with("\xEF\xBB\xBF")) {
+        fuzz::WriteWhole(path, "\xEF\xBB\xBF" + std::string(text));
+        ToolSettings marked = Filled(-123456789);
+        LoadToolSettings(marked, path);
+        VX_FUZZ_CHECK(marked == a);
+        fuzz::WriteWhole(path, text);
     }
 
     SaveToolSettings(a, path);

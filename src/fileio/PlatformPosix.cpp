@@ -148,13 +148,17 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 // ---- InputFile ----
 
 InputFile::InputFile(const std::filesystem::path& file) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+    // What is no regular file is not even opened: opening a device or a FIFO can have effects
+    // of its own. O_NONBLOCK: should one appear in between, opening must not wait for a writer.
+    struct stat named {};
+    if (::stat(file.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        ThrowIoError(EISDIR);
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         ThrowIoError(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISREG(st.st_mode) ? errno : EISDIR;
+    const int err = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EISDIR : 0;
+    if (err != 0) {
         ::close(fd);
         ThrowIoError(err);
     }
@@ -213,6 +217,9 @@ struct ReplacementFile::State {
     // has none.
     int OpenAnonymous(const std::filesystem::path& folder) {
 #ifdef O_TMPFILE
+        // Naming it later needs /proc (or a privilege): without, a named file is the safe way.
+        if (::access("/proc/self/fd", F_OK) != 0)
+            return -1;
         return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
         (void)folder;
