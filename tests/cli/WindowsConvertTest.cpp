@@ -188,5 +188,27 @@ TEST(WindowsConvert, TakesTheFirmwareVersionFromTheSettingsInAppData) {
               "[fw_version]\r\nFW_Version=408\r\n");
 }
 
+TEST(WindowsConvert, ShowsHelpAndVersionAndRefusesWrongUse) {
+    test::TempDir dir;
+    const ProgramRun help = Convert(dir, {L"--help"});
+    EXPECT_EQ(help.status, 0u);
+    EXPECT_EQ(help.err, "");
+    // UTF-8 whatever the console's code page; the C runtime ends lines with CR LF.
+    EXPECT_NE(help.out.find("  kml3d-gps   nach KML 3D mit GPS-H\xC3\xB6he\r\n"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("  skyplotter  f\xC3\xBCr Skyplotter\r\n"), std::string::npos);
+    const ProgramRun version = Convert(dir, {L"--version"});
+    EXPECT_EQ(version.status, 0u);
+    EXPECT_EQ(version.out, "V0.394\r\n");
+
+    const ProgramRun wrong = Convert(dir, {L"--to", L"kml", L"VXL00001.CSV"});
+    EXPECT_EQ(wrong.status, 2u);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_TRUE(wrong.err.starts_with("volantrix-convert: Unbekanntes FORMAT 'kml'\r\n"
+                                      "Aufruf: volantrix-convert --to FORMAT"))
+        << wrong.err;
+    EXPECT_EQ(dir.Listing(), "");
+}
+
 } // namespace
 } // namespace vx
