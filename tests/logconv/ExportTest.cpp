@@ -321,8 +321,7 @@ TEST(ExportSkyplotter, NamesTheOutputWithSkpForTheFirstThreeCharacters) {
         test::TempDir dir;
         test::WriteFile(dir.path() / log, "kopf\r\n");
         EXPECT_EQ(ExportSkyplotter(dir.path() / log, 408), c.output);
-        EXPECT_EQ(test::ReadFile(dir.path() / PathFromUtf8(c.output)),
-                  kSkyplotterOpening);
+        EXPECT_EQ(test::ReadFile(dir.path() / PathFromUtf8(c.output)), kSkyplotterOpening);
     }
 }
 
