@@ -112,6 +112,14 @@ std::filesystem::path FollowLinks(std::filesystem::path file) {
     }
 }
 
+// Marks or unmarks an open file to be deleted when its last handle closes.
+bool SetDeletedOnClose(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != 0;
+}
+
 // A handle for queries only: no access to the content, folders too.
 HANDLE OpenForQuery(const std::filesystem::path& file) {
     return ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -191,10 +199,14 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     for (int attempt = 0;; ++attempt) {
         s.temp = TemporaryName(folder);
         s.cleanupSlot = RegisterForCleanup(s.temp);
-        s.handle = ::CreateFileW(s.temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        s.handle = ::CreateFileW(s.temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (s.handle != INVALID_HANDLE_VALUE)
+        if (s.handle != INVALID_HANDLE_VALUE) {
+            // Marked for deletion while it is being written: a process ended by any means
+            // (Task Manager, a closed console, a crash) leaves nothing behind. Commit unmarks it.
+            SetDeletedOnClose(s.handle, true);
             return;
+        }
         const DWORD error = ::GetLastError();
         s.temp.clear();
         ReleaseCleanupSlot(s.cleanupSlot);
@@ -226,6 +238,8 @@ void ReplacementFile::Write(const char* data, std::size_t size) {
 void ReplacementFile::Commit() {
     State& s = *state_;
     if (!::FlushFileBuffers(s.handle))
+        ThrowLastError();
+    if (!SetDeletedOnClose(s.handle, false))
         ThrowLastError();
     const HANDLE h = s.handle;
     s.handle = INVALID_HANDLE_VALUE;

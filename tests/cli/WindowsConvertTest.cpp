@@ -210,5 +210,35 @@ TEST(WindowsConvert, ShowsHelpAndVersionAndRefusesWrongUse) {
     EXPECT_EQ(dir.Listing(), "");
 }
 
+TEST(WindowsConvert, AConversionEndedFromOutsideLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    std::string log;
+    for (int i = 0; i < 400000; ++i)
+        log += kGoodLine;
+    test::WriteFile(dir / "VXL00001.CSV", log);
+    test::WriteFile(dir / "VXL00001.GPX", "older\r\n");
+    std::wstring commandLine =
+        L"\"" + std::filesystem::path(VX_CONVERT_PROGRAM).wstring() + L"\" --to gpx VXL00001.CSV";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                 CREATE_NO_WINDOW, nullptr, dir.path().c_str(), &startup,
+                                 &process));
+    // As the Task Manager ends a program: at once, while it writes its temporary file.
+    bool writing = false;
+    for (int polls = 0; !writing && polls < 200000; ++polls)
+        writing = dir.Listing().find(".volantrix-") != std::string::npos;
+    ::TerminateProcess(process.hProcess, 1);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+    ASSERT_TRUE(writing) << "the conversion ended before it could be interrupted";
+    for (int waits = 0; waits < 100 && dir.Listing() != "VXL00001.CSV VXL00001.GPX"; ++waits)
+        ::Sleep(50); // the system closes the ended process's files
+    EXPECT_EQ(dir.Listing(), "VXL00001.CSV VXL00001.GPX");
+    EXPECT_EQ(test::ReadFile(dir / "VXL00001.GPX"), "older\r\n");
+}
+
 } // namespace
 } // namespace vx
