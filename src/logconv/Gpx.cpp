@@ -1,8 +1,7 @@
 #include "logconv/Gpx.h"
 
 #include "fileio/AtomicFile.h"
-#include "logconv/LogLine.h"
-#include "logconv/LogReader.h"
+#include "logconv/LogDataLines.h"
 #include "logconv/NumberText.h"
 #include "logconv/OutputFile.h"
 
@@ -95,6 +94,8 @@ char* WriteCoordinate(char* out, double degrees) {
     return std::copy(plain.begin(), plain.end(), out);
 }
 
+constexpr std::size_t kGpxFieldsRead = kSpeedField + 1;
+
 constexpr const char* kGpxNamespace = "http://www.topografix.com/GPX/1/1";
 
 std::string GpxOpening() {
@@ -121,24 +122,17 @@ LocalDateTime ModificationTimeToTwoSeconds(std::time_t modified) {
             local.tm_hour,        local.tm_min,     local.tm_sec & ~1};
 }
 
-GpxResult WriteGpx(LogReader& reader, const std::filesystem::path& log,
+GpxResult WriteGpx(LogDataLines& lines, const std::filesystem::path& log,
                    const LocalDateTime& baseTime) {
     const std::string outputName = ReplaceExtension(BareName(log), ".GPX");
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write(GpxOpening());
 
     const std::int64_t baseSeconds = SecondsSinceEpoch(baseTime);
-    LogRecord record;
-    std::string_view line;
     // A coordinate without exponent needs at most 22 characters; the point time at most 30.
     char text[4 * kNumberTextCapacity + 64];
-    while (reader.NextLine(line)) {
-        if (!IsLogDataLine(line))
-            continue;
-        SplitLogLine(line, record);
-        if (record.fields.size() <= kSpeedField)
-            continue;
-        const auto& f = record.fields;
+    while (lines.Next()) {
+        const auto f = lines.Fields();
         // The time is read before the skip test: a bad time stops even a skipped line.
         const std::int32_t logTime = ParseInt32(f[kLogTimeField]);
         if (f[kLatitudeField] == "0" || f[kLongitudeField] == "0" || f[kLogTimeField] == "0")
@@ -179,13 +173,13 @@ LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds)
 }
 
 GpxResult ExportGpx(const std::filesystem::path& log) {
-    LogReader reader(log);
-    return WriteGpx(reader, log, ModificationTimeToTwoSeconds(reader.ModificationTime()));
+    LogDataLines lines(log, kGpxFieldsRead);
+    return WriteGpx(lines, log, ModificationTimeToTwoSeconds(lines.ModificationTime()));
 }
 
 GpxResult ExportGpx(const std::filesystem::path& log, const LocalDateTime& baseTime) {
-    LogReader reader(log);
-    return WriteGpx(reader, log, baseTime);
+    LogDataLines lines(log, kGpxFieldsRead);
+    return WriteGpx(lines, log, baseTime);
 }
 
 } // namespace vx

@@ -27,6 +27,10 @@ std::string_view QuotedField(std::string_view text, std::size_t& i, std::string&
         i = close == std::string_view::npos ? text.size() : close + 1;
         return text.substr(start, (close == std::string_view::npos ? text.size() : close) - start);
     }
+    // Views into `unquoted` must survive every later append on this line, so the first unescaped
+    // field of a line reserves room for the rest of it at once.
+    if (unquoted.empty())
+        unquoted.reserve(text.size() - start);
     const std::size_t first = unquoted.size();
     std::size_t from = start;
     for (;;) {
@@ -54,12 +58,11 @@ bool IsLogDataLine(std::string_view line) {
     return std::count(line.begin(), line.end(), ';') == 16;
 }
 
-void SplitLogLine(std::string_view line, LogRecord& out) {
+void SplitLogLine(std::string_view line, LogRecord& out, std::size_t maxFields) {
     out.fields.clear();
     out.unquoted.clear();
-    out.unquoted.reserve(line.size()); // views into it must survive every append below
     std::size_t i = SkipBlanks(line, 0);
-    while (i < line.size()) {
+    while (i < line.size() && out.fields.size() < maxFields) {
         if (line[i] == '"') {
             out.fields.push_back(QuotedField(line, i, out.unquoted));
         } else {
@@ -70,7 +73,7 @@ void SplitLogLine(std::string_view line, LogRecord& out) {
         }
         i = SkipBlanks(line, i);
         if (i < line.size() && line[i] == ';') {
-            if (i + 1 == line.size())
+            if (i + 1 == line.size() && out.fields.size() < maxFields)
                 out.fields.emplace_back();
             i = SkipBlanks(line, i + 1);
         }
