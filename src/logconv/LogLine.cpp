@@ -6,9 +6,9 @@ namespace vx {
 
 namespace {
 
+// Codes 1 to 32 in one comparison: code 0 wraps around to 255.
 bool IsBlank(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code >= 1 && code <= 32;
+    return static_cast<unsigned char>(static_cast<unsigned char>(c) - 1) < 32;
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
@@ -55,7 +55,10 @@ std::string_view QuotedField(std::string_view text, std::size_t& i, std::string&
 } // namespace
 
 bool IsLogDataLine(std::string_view line) {
-    return std::count(line.begin(), line.end(), ';') == 16;
+    std::size_t semicolons = 0; // a plain counting loop, which the compiler turns into vector code
+    for (const char c : line)
+        semicolons += c == ';';
+    return semicolons == 16;
 }
 
 void SplitLogLine(std::string_view line, LogRecord& out, std::size_t maxFields) {
@@ -69,7 +72,7 @@ void SplitLogLine(std::string_view line, LogRecord& out, std::size_t maxFields) 
             const std::size_t start = i;
             while (i < line.size() && line[i] != ';' && !IsBlank(line[i]))
                 ++i;
-            out.fields.push_back(line.substr(start, i - start));
+            out.fields.emplace_back(line.data() + start, i - start);
         }
         i = SkipBlanks(line, i);
         if (i < line.size() && line[i] == ';') {
