@@ -46,19 +46,6 @@ QString InformationText() {
         .join(QLatin1Char('\r'));
 }
 
-// The handler of each conversion item of the menu, by the item's name in the conversion table.
-struct ConversionHandler {
-    const char* menuItemName;
-    void (TForm1::*handler)();
-};
-constexpr ConversionHandler kConversionHandlers[] = {
-    {"nachKML2D1", &TForm1::nachKML2D1Click},
-    {"nachKML3D1", &TForm1::nachKML3D1Click},
-    {"nachKMLmitbaromHhe1", &TForm1::nachKMLmitbaromHhe1Click},
-    {"nachGMX1", &TForm1::nachGPX1Click},
-    {"frSkyplotter1", &TForm1::frSkyplotter1Click},
-};
-
 const vx::ConversionFormat* FindByMenuItem(const char* menuItemName) {
     for (const vx::ConversionFormat& format : vx::ConversionFormats()) {
         if (std::strcmp(format.menuItemName, menuItemName) == 0)
@@ -96,10 +83,7 @@ void TForm1::BuildConversionMenu() {
         auto* item = new QAction(QString::fromUtf8(format.caption), this);
         item->setObjectName(QString::fromUtf8(format.menuItemName));
         ui_->DatenKonvertierung1->addAction(item);
-        for (const ConversionHandler& entry : kConversionHandlers) {
-            if (std::strcmp(entry.menuItemName, format.menuItemName) == 0)
-                connect(item, &QAction::triggered, this, entry.handler);
-        }
+        connect(item, &QAction::triggered, this, [this, &format] { ConvertLog(format); });
     }
 }
 
@@ -239,17 +223,20 @@ void TForm1::frSkyplotter1Click() {
     ConvertLog("frSkyplotter1");
 }
 
+// The named handlers do what their menu items do.
 void TForm1::ConvertLog(const char* menuItemName) {
-    const vx::ConversionFormat* format = FindByMenuItem(menuItemName);
-    if (!format)
-        return;
-    RunCommand(this, [this, format] {
+    if (const vx::ConversionFormat* format = FindByMenuItem(menuItemName))
+        ConvertLog(*format);
+}
+
+void TForm1::ConvertLog(const vx::ConversionFormat& format) {
+    RunCommand(this, [this, &format] {
         std::optional<QString> log = CurrentDialogs().OpenFile(this, kLogFilter, lastLog_);
         if (!log)
             return;
         lastLog_ = *log;
         vx::ConversionResult result =
-            vx::RunConversion(*format, vx::ui::ToPath(*log), toolSettings_.FirmwareVersion);
+            vx::RunConversion(format, vx::ui::ToPath(*log), toolSettings_.FirmwareVersion);
         QString message = QString::fromStdString(vx::CompletionMessage(result.outputName));
         if (result.baseTime)
             message += QLatin1Char('\r') + LocalDateTimeText(*result.baseTime);

@@ -60,6 +60,7 @@ class TForm1 : public QMainWindow {
     void FormResize();
     void BuildConversionMenu();
     void ConvertLog(const char* menuItemName);
+    void ConvertLog(const vx::ConversionFormat& format);
     // Puts the window's current outer geometry into the settings, then writes them.
     void SaveSettings();
 

@@ -122,9 +122,8 @@ LocalDateTime ModificationTimeToTwoSeconds(std::time_t modified) {
             local.tm_hour,        local.tm_min,     local.tm_sec & ~1};
 }
 
-GpxResult WriteGpx(LogDataLines& lines, const std::filesystem::path& log,
-                   const LocalDateTime& baseTime) {
-    const std::string outputName = ReplaceExtension(BareName(log), ".GPX");
+void WritePoints(LogDataLines& lines, const std::filesystem::path& log,
+                 const std::string& outputName, const LocalDateTime& baseTime) {
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write(GpxOpening());
 
@@ -163,7 +162,6 @@ GpxResult WriteGpx(LogDataLines& lines, const std::filesystem::path& log,
     }
     out.Write("</trkseg>\r\n</trk>\r\n</gpx>\r\n");
     out.Commit();
-    return {outputName, baseTime};
 }
 
 } // namespace
@@ -172,14 +170,33 @@ LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds)
     return FromSecondsSinceEpoch(SecondsSinceEpoch(time) + seconds);
 }
 
-GpxResult ExportGpx(const std::filesystem::path& log) {
+std::string GpxOutputName(std::string_view logName) {
+    return ReplaceExtension(logName, ".GPX");
+}
+
+void WriteGpx(const std::filesystem::path& log, const std::string& outputName,
+              const LocalDateTime& baseTime) {
     LogDataLines lines(log, kGpxFieldsRead);
-    return WriteGpx(lines, log, ModificationTimeToTwoSeconds(lines.ModificationTime()));
+    WritePoints(lines, log, outputName, baseTime);
+}
+
+LocalDateTime WriteGpx(const std::filesystem::path& log, const std::string& outputName) {
+    LogDataLines lines(log, kGpxFieldsRead);
+    const LocalDateTime baseTime = ModificationTimeToTwoSeconds(lines.ModificationTime());
+    WritePoints(lines, log, outputName, baseTime);
+    return baseTime;
+}
+
+GpxResult ExportGpx(const std::filesystem::path& log) {
+    std::string outputName = GpxOutputName(BareName(log));
+    const LocalDateTime baseTime = WriteGpx(log, outputName);
+    return {std::move(outputName), baseTime};
 }
 
 GpxResult ExportGpx(const std::filesystem::path& log, const LocalDateTime& baseTime) {
-    LogDataLines lines(log, kGpxFieldsRead);
-    return WriteGpx(lines, log, baseTime);
+    std::string outputName = GpxOutputName(BareName(log));
+    WriteGpx(log, outputName, baseTime);
+    return {std::move(outputName), baseTime};
 }
 
 } // namespace vx

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -20,6 +21,15 @@ struct GpxResult {
 
 // `time` plus `seconds` as plain elapsed time on the calendar.
 LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds);
+
+// "<log name>.GPX": the log's name with ".GPX" for its extension.
+std::string GpxOutputName(std::string_view logName);
+
+// Writes the log's GPX as `outputName` beside the log; point times count from `baseTime`.
+void WriteGpx(const std::filesystem::path& log, const std::string& outputName,
+              const LocalDateTime& baseTime);
+// The same from the log's modification time, to two seconds, which it returns.
+LocalDateTime WriteGpx(const std::filesystem::path& log, const std::string& outputName);
 
 // Writes "<log name>.GPX" beside the log. Point times count from the log's modification time.
 GpxResult ExportGpx(const std::filesystem::path& log);

@@ -46,10 +46,14 @@ std::string KmlHeader(const KmlVariant& variant) {
 
 } // namespace
 
-std::string ExportKml(const std::filesystem::path& log, bool threeD, bool useGpsHeight) {
+std::string KmlOutputName(std::string_view logName) {
+    return ReplaceExtension(logName, ".kml");
+}
+
+void WriteKml(const std::filesystem::path& log, const std::string& outputName, bool threeD,
+              bool useGpsHeight) {
     const std::size_t heightField = useGpsHeight ? kGpsHeightField : kBaroHeightField;
     LogDataLines lines(log, std::max(heightField, kLatitudeField) + 1);
-    const std::string outputName = ReplaceExtension(BareName(log), ".kml");
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write(KmlHeader(useGpsHeight ? kKmlGps : threeD ? kKmlBaro : kKml2D));
 
@@ -74,6 +78,11 @@ std::string ExportKml(const std::filesystem::path& log, bool threeD, bool useGps
     }
     out.Write("</coordinates>\r\n</LineString></Placemark>\r\n</Document></kml>\r\n");
     out.Commit();
+}
+
+std::string ExportKml(const std::filesystem::path& log, bool threeD, bool useGpsHeight) {
+    std::string outputName = KmlOutputName(BareName(log));
+    WriteKml(log, outputName, threeD, useGpsHeight);
     return outputName;
 }
 

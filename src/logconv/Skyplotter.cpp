@@ -94,12 +94,15 @@ std::string IntegerPartOfDecimal(std::string_view text) {
     return std::string(out, end);
 }
 
-std::string ExportSkyplotter(const std::filesystem::path& log, std::int32_t firmwareVersion) {
+std::string SkyplotterOutputName(std::string_view logName) {
+    return "SKP" + std::string(logName.size() > 3 ? logName.substr(3) : std::string_view());
+}
+
+void WriteSkyplotter(const std::filesystem::path& log, const std::string& outputName,
+                     std::int32_t firmwareVersion) {
     const bool gpsFields = firmwareVersion > kLastFirmwareWithoutGpsFields;
     // The fields count from the line's fourth character on.
     LogDataLines lines(log, gpsFields ? 15 : 11, 3);
-    const std::string bare = BareName(log);
-    const std::string outputName = "SKP" + (bare.size() > 3 ? bare.substr(3) : std::string());
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write("2;126;71;49;0;0;0;10;\r\n0;0;0;\r\n");
 
@@ -137,6 +140,11 @@ std::string ExportSkyplotter(const std::filesystem::path& log, std::int32_t firm
         out.Write("\r\n");
     }
     out.Commit();
+}
+
+std::string ExportSkyplotter(const std::filesystem::path& log, std::int32_t firmwareVersion) {
+    std::string outputName = SkyplotterOutputName(BareName(log));
+    WriteSkyplotter(log, outputName, firmwareVersion);
     return outputName;
 }
 
