@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "support/Logs.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +15,7 @@ const std::filesystem::path kLogs = std::filesystem::path(VX_FIXTURE_DIR) / "log
 using test::Convert;
 using test::ProgramRun;
 
-const std::string kGoodLine = "00;12;125;3;1234;5;6;7;8;9;8123456;48123456;345;54;14;15;16\r\n";
+using test::kGoodLine;
 
 TEST(ConvertProgram, ConvertsEveryLogAndGoesOnAfterAFailure) {
     test::TempDir dir;

@@ -2,6 +2,7 @@
 #include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/Skyplotter.h"
+#include "support/Failure.h"
 #include "support/TempDir.h"
 
 #include <ctime>
@@ -268,13 +269,8 @@ TEST(IntegerPartOfDecimal, CutsTowardZeroAndRejectsOtherTexts) {
     EXPECT_EQ(IntegerPartOfDecimal("+3"), "3");
     EXPECT_EQ(IntegerPartOfDecimal("000"), "0");
     for (const char* bad : {"", "abc", "-", ".5", "1.2.3", "1e3", " 1", "1 ", "1,5,", "--1"}) {
-        try {
-            IntegerPartOfDecimal(bad);
-            ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.what(),
-                      "'" + std::string(bad) + "' ist kein gültiger Gleitkommawert");
-        }
+        EXPECT_FAILURE(IntegerPartOfDecimal(bad),
+                       "'" + std::string(bad) + "' ist kein gültiger Gleitkommawert");
     }
 }
 

@@ -1,5 +1,5 @@
 #include "logconv/NumberText.h"
-#include "fileio/Failure.h"
+#include "support/Failure.h"
 
 #include <algorithm>
 #include <charconv>
@@ -181,22 +181,13 @@ TEST(ParseInt32, RejectsEverythingButASigned32BitDecimal) {
                          "+-1",
                          "--1"};
     for (const char* text : bad) {
-        try {
-            ParseInt32(text);
-            ADD_FAILURE() << "accepted '" << text << "'";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.what(), "'" + std::string(text) + "' ist kein gültiger Integerwert");
-        }
+        EXPECT_FAILURE(ParseInt32(text),
+                       "'" + std::string(text) + "' ist kein gültiger Integerwert");
     }
 }
 
 TEST(ParseInt32, QuotesASingleByteTextAsUtf8) {
-    try {
-        ParseInt32("H\xF6he");
-        FAIL() << "accepted a text with letters";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "'H\xC3\xB6he' ist kein gültiger Integerwert");
-    }
+    EXPECT_FAILURE(ParseInt32("H\xF6he"), "'H\xC3\xB6he' ist kein gültiger Integerwert");
 }
 
 } // namespace

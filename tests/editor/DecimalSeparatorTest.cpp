@@ -58,4 +58,4 @@ class DecimalSeparatorTest : public QObject {
 };
 
 QTEST_MAIN(DecimalSeparatorTest)
-#include "tst_DecimalSeparator.moc"
+#include "DecimalSeparatorTest.moc"

@@ -372,4 +372,4 @@ class SetupEditorForm : public QObject {
 };
 
 QTEST_MAIN(SetupEditorForm)
-#include "tst_SetupEditorForm.moc"
+#include "SetupEditorFormTest.moc"

@@ -397,4 +397,4 @@ void SetupEditorScenarios::presentingNeverChangesTheRecord() {
 }
 
 QTEST_MAIN(SetupEditorScenarios)
-#include "tst_SetupEditorScenarios.moc"
+#include "SetupEditorScenariosTest.moc"

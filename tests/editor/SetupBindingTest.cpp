@@ -109,4 +109,4 @@ class SetupBindingTest : public QObject {
 };
 
 QTEST_APPLESS_MAIN(SetupBindingTest)
-#include "tst_SetupBinding.moc"
+#include "SetupBindingTest.moc"
