@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "ui_TForm2.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
 #include "widgets/UpDown.h"

@@ -8,6 +8,7 @@
 #include "setup/SetupFile.h"
 #include "setup/Version.h"
 #include "ui_TForm1.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
 

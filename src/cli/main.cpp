@@ -2,7 +2,7 @@
 
 #include "fileio/Failure.h"
 #include "logconv/Conversions.h"
-#include "logconv/NumberText.h"
+#include "logconv/NumberParse.h"
 #include "settings/ToolSettings.h"
 #include "setup/Version.h"
 

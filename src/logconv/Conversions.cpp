@@ -1,5 +1,6 @@
 #include "logconv/Conversions.h"
 
+#include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/OutputFile.h"
 #include "logconv/Skyplotter.h"

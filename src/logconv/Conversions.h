@@ -3,7 +3,7 @@
 // The menu, the batch converter's --to and its help text, the benchmark and the tests all read
 // it; a new format is a writer and a row here.
 
-#include "logconv/Gpx.h"
+#include "logconv/LocalDateTime.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,26 +1,18 @@
 #pragma once
 // The flight as a GPX 1.1 track: one track, one segment, one point per sample with a position.
 
-#include <cstdint>
+#include "logconv/LocalDateTime.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace vx {
 
-// A local calendar date and time, without zone or daylight saving.
-struct LocalDateTime {
-    int year, month, day, hour, minute, second;
-    friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
-};
-
 struct GpxResult {
     std::string outputName;
     LocalDateTime baseTime; // the log's modification time, to two seconds
 };
-
-// `time` plus `seconds` as plain elapsed time on the calendar.
-LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds);
 
 // "<log name>.GPX": the log's name with ".GPX" for its extension.
 std::string GpxOutputName(std::string_view logName);

@@ -1,9 +1,11 @@
 #include "logconv/Kml.h"
 
 #include "fileio/AtomicFile.h"
+#include "logconv/Coordinates.h"
 #include "logconv/LogDataLines.h"
 #include "logconv/Maker.h"
-#include "logconv/NumberText.h"
+#include "logconv/NumberFormat.h"
+#include "logconv/NumberParse.h"
 #include "logconv/OutputFile.h"
 
 #include <algorithm>

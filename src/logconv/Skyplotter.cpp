@@ -3,7 +3,7 @@
 #include "fileio/AtomicFile.h"
 #include "fileio/Failure.h"
 #include "logconv/LogDataLines.h"
-#include "logconv/NumberText.h"
+#include "logconv/NumberFormat.h"
 #include "logconv/OutputFile.h"
 
 #include <algorithm>

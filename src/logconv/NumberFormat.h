@@ -22,15 +22,7 @@ std::string FormatNumber(double value);
 // The same significant digits, never in exponent form ("0.0000833333312281563").
 std::string FormatPlainDecimal(double value);
 
-// A signed 32-bit decimal integer: an optional '+' or '-', then digits (leading zeros allowed).
-// Throws vx::Failure("'<text>' ist kein gültiger Integerwert") for anything else.
-std::int32_t ParseInt32(std::string_view text);
-
-// The log's coordinate encoding (ddmm.mmmm without the point) as decimal degrees. The fraction
-// passes through single precision, as the device's own tools have always done.
-double NmeaCoordinateDegrees(std::int32_t encoded);
-
-std::string ConvertNmeaCoordinate(std::string_view text);
+// A log's integer field (see ParseInt32) written whole, or in tenths ("-12" gives "-1.2").
 std::string FormatWholeNumber(std::string_view text);
 std::string FormatTenths(std::string_view text);
 

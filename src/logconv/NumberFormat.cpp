@@ -1,6 +1,6 @@
-#include "logconv/NumberText.h"
+#include "logconv/NumberFormat.h"
 
-#include "fileio/Failure.h"
+#include "logconv/NumberParse.h"
 
 #include <algorithm>
 #include <bit>
@@ -187,41 +187,6 @@ std::string FormatPlainDecimal(double value) {
         }
     }
     return out;
-}
-
-std::int32_t ParseInt32(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
-    bool valid = i < text.size();
-    for (; valid && i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-        magnitude = magnitude * 10 + digit;
-        valid = digit <= 9 && magnitude <= limit;
-    }
-    if (!valid)
-        throw Failure("'" + Latin1ToUtf8(text) + "' ist kein gültiger Integerwert");
-    return negative ? static_cast<std::int32_t>(0 - magnitude)
-                    : static_cast<std::int32_t>(magnitude);
-}
-
-double NmeaCoordinateDegrees(std::int32_t encoded) {
-    const std::uint32_t magnitude = encoded < 0 ? 0u - static_cast<std::uint32_t>(encoded)
-                                                : static_cast<std::uint32_t>(encoded);
-    const std::uint32_t degrees = magnitude / 1000000;
-    const float fraction = static_cast<float>(magnitude - degrees * 1000000) / 1000000.0f;
-    const double result = static_cast<double>(static_cast<float>(degrees)) +
-                          (static_cast<double>(fraction) * 100.0) / 60.0;
-    return encoded < 0 ? -result : result;
-}
-
-std::string ConvertNmeaCoordinate(std::string_view text) {
-    return FormatNumber(NmeaCoordinateDegrees(ParseInt32(text)));
 }
 
 std::string FormatWholeNumber(std::string_view text) {

@@ -1,5 +1,5 @@
-#include "logconv/NumberText.h"
-#include "support/Failure.h"
+#include "logconv/NumberFormat.h"
+#include "logconv/Coordinates.h"
 
 #include <algorithm>
 #include <charconv>
@@ -108,27 +108,6 @@ TEST(FormatPlainDecimal, KeepsTheDigitsWithoutExponent) {
     EXPECT_EQ(FormatPlainDecimal(0.0), "0");
 }
 
-TEST(ConvertNmeaCoordinate, ShowsTheSinglePrecisionFraction) {
-    const struct {
-        const char* text;
-        const char* degrees;
-    } cases[] = {
-        {"48123456", "48.2057600021362"},
-        {"47300000", "47.5000000198682"},
-        {"-8123456", "-8.20576000213623"},
-        {"48000000", "48"},
-        {"50", "8.33333312281563E-5"},
-        {"-123300000", "-123.500000019868"},
-        {"0", "0"},
-        {"00", "0"},
-        {"+8123456", "8.20576000213623"},
-        {"-2147483648", "-2147.80608000358"},
-        {"2147483647", "2147.80607831478"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ConvertNmeaCoordinate(c.text), c.degrees) << c.text;
-}
-
 TEST(FormatWholeNumber, DropsSignAndLeadingZeros) {
     const struct {
         const char* text;
@@ -162,32 +141,6 @@ TEST(FormatTenths, PutsThePointBeforeTheLastDigitExactly) {
                  {"+4567", "456.7"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatTenths(c.text), c.number) << c.text;
-}
-
-TEST(ParseInt32, RejectsEverythingButASigned32BitDecimal) {
-    const char* bad[] = {"",
-                         "-",
-                         "+",
-                         "abc",
-                         "12.3",
-                         "1,5",
-                         " 12",
-                         "12 ",
-                         "0x10",
-                         "1e3",
-                         "2147483648",
-                         "-2147483649",
-                         "99999999999999999999",
-                         "+-1",
-                         "--1"};
-    for (const char* text : bad) {
-        EXPECT_FAILURE(ParseInt32(text),
-                       "'" + std::string(text) + "' ist kein gültiger Integerwert");
-    }
-}
-
-TEST(ParseInt32, QuotesASingleByteTextAsUtf8) {
-    EXPECT_FAILURE(ParseInt32("H\xF6he"), "'H\xC3\xB6he' ist kein gültiger Integerwert");
 }
 
 } // namespace
