@@ -1,8 +1,12 @@
 #pragma once
 // The arithmetic between the setup editor's controls and the bytes of the SetupRecord, kept
-// apart from the widgets so that each control's handler stays a line or two. No Qt here.
+// apart from the widgets so that each control's handler stays a line or two.
 
+#include "setup/SetupRecord.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,5 +53,14 @@ std::uint8_t MotorBatteryCapacity(int capacity, bool inPercent);
 // Setup 13: the n of "bei jeder n-ten Integral-Variometer-Ansage" for an index of 1 to 3, 0
 // for index 0 (no additional announcement), -1 for any index that has no n.
 int AltitudeAnnouncementStep(int altitudeAnnouncementIndex);
+
+// Byte 9: "Betrieb ohne Stromsensor". Without a current sensor there is no motor-battery voltage
+// to watch, so choosing it switches the Setup 12 alarm (byte 12) off.
+inline constexpr std::uint8_t kWithoutCurrentSensor = 0;
+
+// A radio button's choice: stores `value` in byte `byteIndex`, and whatever the choice implies
+// for another byte. Returns the byte of a group the choice switched off.
+std::optional<std::size_t> StoreChoice(SetupRecord& record, std::size_t byteIndex,
+                                       std::uint8_t value);
 
 } // namespace vx::binding

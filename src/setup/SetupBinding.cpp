@@ -1,4 +1,4 @@
-#include "SetupBinding.h"
+#include "setup/SetupBinding.h"
 
 #include <cstdlib>
 
@@ -82,6 +82,18 @@ int AltitudeAnnouncementStep(int altitudeAnnouncementIndex) {
     default:
         return -1;
     }
+}
+
+std::optional<std::size_t> StoreChoice(SetupRecord& record, std::size_t byteIndex,
+                                       std::uint8_t value) {
+    SetupByte(record, byteIndex) = value;
+    constexpr std::size_t kCurrentSensorAnnouncementsByte = 9;
+    constexpr std::size_t kMotorBatteryVoltageAlarmByte = 12;
+    if (byteIndex == kCurrentSensorAnnouncementsByte && value == kWithoutCurrentSensor) {
+        record.MotorBatteryVoltageAlarm = 0;
+        return kMotorBatteryVoltageAlarmByte;
+    }
+    return std::nullopt;
 }
 
 } // namespace vx::binding
