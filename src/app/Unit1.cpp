@@ -13,7 +13,6 @@
 #include "widgets/Dialogs.h"
 
 #include <QAction>
-#include <QResizeEvent>
 #include <QStringList>
 
 #include <cstring>
@@ -22,9 +21,6 @@ namespace {
 
 using vx::ui::CurrentDialogs;
 using vx::ui::RunCommand;
-
-// The window's outer geometry before the settings file is read.
-constexpr QRect kFormGeometry(945, 55, 868, 852);
 
 const QString kStartCaption = QStringLiteral("VolantrixTool ") + vx::kProgramVersion +
                               QStringLiteral(" für   brelvik Volantrix ");
@@ -89,17 +85,19 @@ void TForm1::BuildConversionMenu() {
 }
 
 void TForm1::FormCreate() {
-    placing_ = true;
-    placement_.Place(this, kFormGeometry);
+    placement_ = new vx::ui::WindowPlacement(this);
+    placement_->OnUserResize([this] { FormResize(); });
+    // The settings' defaults are the window's geometry before the settings file is read.
+    const vx::ToolSettings defaults;
+    placement_->Place(QRect(defaults.left, defaults.top, defaults.width, defaults.height));
     QRect outer = vx::ui::OuterGeometry(this);
     toolSettings_.left = outer.x();
     toolSettings_.top = outer.y();
     toolSettings_.width = outer.width();
     toolSettings_.height = outer.height();
     vx::LoadToolSettings(toolSettings_);
-    placement_.Place(this, QRect(toolSettings_.left, toolSettings_.top, toolSettings_.width,
-                                 toolSettings_.height));
-    placing_ = false;
+    placement_->Place(
+        QRect(toolSettings_.left, toolSettings_.top, toolSettings_.width, toolSettings_.height));
 
     vx::LoadDefaultSetup(setupRecord_);
     editor_->ApplySetupToForm();
@@ -117,24 +115,6 @@ void TForm1::SaveSettings() {
 
 void TForm1::FormResize() {
     RunCommand(this, [this] { SaveSettings(); });
-}
-
-void TForm1::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    bool correcting = placement_.FrameMayBeKnown(this);
-    // The first size a window is shown with is no change; neither is our own placing.
-    if (!placing_ && !correcting && event->oldSize().isValid() && event->oldSize() != event->size())
-        FormResize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    placement_.FrameMayBeKnown(this);
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    placement_.FrameMayBeKnown(this);
 }
 
 void TForm1::Setupladen1Click() {

@@ -16,8 +16,6 @@
 
 namespace vx {
 
-using binding::Scale;
-
 namespace {
 
 // The client area the 19 groups need.
