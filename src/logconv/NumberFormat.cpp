@@ -34,18 +34,32 @@ constexpr std::uint64_t kPow10[] = {1ull,
                                     100000000000000000ull,
                                     1000000000000000000ull};
 
+// The number of decimal digits of n (1 for 0), up to 19.
 int DecimalDigits(std::uint64_t n) {
-    int digits = 1;
-    while (digits < 19 && n >= kPow10[digits])
-        ++digits;
-    return digits;
+    // bit_width * log10(2), which is exact or one too few; the table settles it.
+    const int guess = static_cast<int>((std::bit_width(n | 1) * 1233) >> 12);
+    const int digits = guess + (guess < 19 && n >= kPow10[guess] ? 1 : 0);
+    return digits < 1 ? 1 : digits;
 }
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233"
+    "34353637383940414243444546474849505152535455565758596061626364656667"
+    "6869707172737475767778798081828384858687888990919293949596979899";
+
+static_assert(sizeof kDigitPairs == 201);
+
+// The last `count` decimal digits of n, two at a time.
 char* WriteDigits(char* out, std::uint64_t n, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + n % 10);
-        n /= 10;
+    int i = count;
+    while (i >= 2) {
+        const auto pair = static_cast<std::size_t>(n % 100) * 2;
+        n /= 100;
+        out[--i] = kDigitPairs[pair + 1];
+        out[--i] = kDigitPairs[pair];
     }
+    if (i == 1)
+        out[0] = static_cast<char>('0' + n % 10);
     return out + count;
 }
 
