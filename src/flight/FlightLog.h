@@ -3,34 +3,17 @@
 // first: how long, how high, how fast, how far, the best climb. Every view reads this model and
 // never the file again.
 
+#include "flight/SampleStore.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vx {
-
-// One data line that holds the four values of a sample. 32 bytes, so that a million fit in 32 MB.
-struct Sample {
-    std::int32_t logTime;    // s
-    std::int32_t baroHeight; // dm
-    std::int32_t gpsHeight;  // m
-    std::int32_t speed;      // km/h
-    std::int32_t longitude;  // the log's encoding (dddmm.mmmm without the point); see hasPosition
-    std::int32_t latitude;   // the log's encoding (ddmm.mmmm without the point); see hasPosition
-    float climbRate;  // m/s, NaN where the sample has none; for drawing, ClimbRateAt is exact
-    bool hasPosition; // both coordinates are integers and neither text is exactly "0"
-};
-static_assert(sizeof(Sample) <= 32);
-
-// Decimal degrees as the conversions write them (south and west negative). Meaningful only for
-// a sample with a position.
-double LatitudeDegrees(const Sample& sample);
-double LongitudeDegrees(const Sample& sample);
 
 // A climb rate as the exact quotient of two whole numbers, so that it rounds to the digit.
 struct ClimbRate {
@@ -62,28 +45,28 @@ struct Section {
 
 class FlightLog {
   public:
-    FlightLog();
-    ~FlightLog();
-    FlightLog(FlightLog&&) noexcept;
-    FlightLog& operator=(FlightLog&&) noexcept;
-
-    std::size_t SampleCount() const;
-    const Sample& SampleAt(std::size_t index) const; // index < SampleCount()
-    const std::vector<Section>& Sections() const;
+    std::size_t SampleCount() const { return samples_.Size(); }
+    const Sample& SampleAt(std::size_t index) const { return samples_[index]; } // < SampleCount()
+    const SampleStore& Samples() const { return samples_; }
+    const std::vector<Section>& Sections() const { return sections_; }
     // The section that holds a sample (index < SampleCount()).
     std::size_t SectionOf(std::size_t sampleIndex) const;
     // Data lines that were no sample.
-    std::uint64_t SkippedLines() const;
+    std::uint64_t SkippedLines() const { return skipped_; }
     // The exact climb rate at a sample, or none (no sample of its section 2 s or more before).
     std::optional<ClimbRate> ClimbRateAt(std::size_t index) const;
 
-    void Append(const Sample& sample); // for building a log by hand; Finish() once afterwards
-    void CountSkippedLine();
+    // For building a log by hand or while reading; Finish() once afterwards.
+    void Append(const Sample& sample) { samples_.Append(sample); }
+    void CountSkippedLine() { ++skipped_; }
     void Finish(); // cuts the sections, works out climb rates and statistics
 
   private:
-    struct Data;
-    std::unique_ptr<Data> data_;
+    void FinishSection(Section& section);
+
+    SampleStore samples_;
+    std::vector<Section> sections_;
+    std::uint64_t skipped_ = 0;
 };
 
 // Called now and then while reading, with the bytes read so far and the log's size. Runs on the
