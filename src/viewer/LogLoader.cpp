@@ -45,14 +45,14 @@ void LogLoader::startNext() {
     const std::filesystem::path path = vx::ui::ToPath(current_);
     thread_ = QThread::create([this, path] {
         try {
-            auto progress = [this](std::uint64_t done, std::uint64_t total) {
+            auto report = [this](std::uint64_t done, std::uint64_t total) {
                 const int perMille = total ? static_cast<int>(done * 1000 / total) : 0;
                 // Only a changed figure travels to the window.
                 if (perMille_.exchange(perMille) != perMille)
                     QMetaObject::invokeMethod(
                         this, [this, perMille] { emit progress(perMille); }, Qt::QueuedConnection);
             };
-            std::optional<vx::FlightLog> log = vx::AnalyseLog(path, progress, &cancel_);
+            std::optional<vx::FlightLog> log = vx::AnalyseLog(path, report, &cancel_);
             if (log)
                 result_ = std::make_shared<vx::FlightLog>(std::move(*log));
         } catch (const std::exception& failure) {

@@ -1,5 +1,6 @@
 #include "PlotPanel.h"
 
+#include "TrackView.h"
 #include "flight/Decimation.h"
 #include "flight/FlightLog.h"
 
@@ -10,7 +11,7 @@ namespace vx::view {
 
 namespace {
 
-const QColor kCursorColours[2] = {QColor(200, 0, 160), QColor(0, 120, 200)};
+const QColor kCursorColours[2] = {TrackView::cursorColour(false), TrackView::cursorColour(true)};
 
 void SetUpAxisRect(QCPAxisRect* rect, const QString& label, QCPMarginGroup* margins,
                    const QSharedPointer<QCPAxisTicker>& ticker, bool timeLabels) {
@@ -30,8 +31,9 @@ void SetUpAxisRect(QCPAxisRect* rect, const QString& label, QCPMarginGroup* marg
 PlotPanel::PlotPanel(QWidget* parent) : QCustomPlot(parent) {
     setMinimumHeight(240);
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    auto ticker = QSharedPointer<QCPAxisTickerTime>::create();
-    ticker->setTimeFormat(QStringLiteral("%h:%m:%s"));
+    auto* timeTicker = new QCPAxisTickerTime;
+    timeTicker->setTimeFormat(QStringLiteral("%h:%m:%s"));
+    const QSharedPointer<QCPAxisTicker> ticker(timeTicker);
     auto* margins = new QCPMarginGroup(this);
 
     heightRect_ = axisRect();
@@ -44,8 +46,7 @@ PlotPanel::PlotPanel(QWidget* parent) : QCustomPlot(parent) {
     SetUpAxisRect(speedRect_, QStringLiteral("Geschw. (km/h)"), margins, ticker, true);
 
     auto graphIn = [this](QCPAxisRect* rect, const QColor& colour, const QString& name) {
-        QCPGraph* graph =
-            addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+        QCPGraph* graph = addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
         graph->setPen(QPen(colour, 1.2));
         graph->setName(name);
         graph->setAdaptiveSampling(false); // the data is decimated already
@@ -251,9 +252,9 @@ std::optional<std::size_t> PlotPanel::cursor(Cursor cursor) const {
 }
 
 QPoint PlotPanel::pixelOf(double logTime) const {
-    return QPoint(static_cast<int>(std::lround(
-                      climbRect_->axis(QCPAxis::atBottom)->coordToPixel(logTime))),
-                  climbRect_->center().y());
+    return QPoint(
+        static_cast<int>(std::lround(climbRect_->axis(QCPAxis::atBottom)->coordToPixel(logTime))),
+        climbRect_->center().y());
 }
 
 void PlotPanel::updateCursorLines() {

@@ -66,7 +66,8 @@ void TileLoader::startNext() {
         QNetworkReply* reply = network_.get(request);
         ++running_;
         onTheWay_.insert(key);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, key] { finished(reply, key); });
     }
 }
 

@@ -15,8 +15,8 @@
 namespace vx::view {
 
 namespace {
-constexpr double kMinScale = 256.0;           // the whole world in one tile
-constexpr double kMaxScale = 256.0 * 524288;  // zoom level 19
+constexpr double kMinScale = 256.0;          // the whole world in one tile
+constexpr double kMaxScale = 256.0 * 524288; // zoom level 19
 constexpr int kMaxTileZoom = 19;
 const QString kAttribution = QStringLiteral("© OpenStreetMap-Mitwirkende");
 const QString kUnreachableNote = QStringLiteral("Karte nicht erreichbar");
@@ -48,7 +48,8 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
         const auto rate = [](const std::optional<vx::ClimbRate>& r) {
             return r ? r->MetresPerSecond() : std::numeric_limits<double>::quiet_NaN();
         };
-        climbScale_ = ClimbScale::ForFlight(rate(s.statistics.maxClimb), rate(s.statistics.maxSink));
+        climbScale_ =
+            ClimbScale::ForFlight(rate(s.statistics.maxClimb), rate(s.statistics.maxSink));
         from_ = s.sampleCount ? log_->SampleAt(first_).logTime : 0;
         to_ = s.sampleCount ? log_->SampleAt(first_ + s.sampleCount - 1).logTime : 0;
     } else {
@@ -142,7 +143,8 @@ QList<TileKey> TrackView::visibleTiles() const {
         for (int x = x0; x <= x1; ++x)
             keys.append({z, x, y});
     std::sort(keys.begin(), keys.end(), [cx, cy](const TileKey& a, const TileKey& b) {
-        return std::hypot(a.x + 0.5 - cx, a.y + 0.5 - cy) < std::hypot(b.x + 0.5 - cx, b.y + 0.5 - cy);
+        return std::hypot(a.x + 0.5 - cx, a.y + 0.5 - cy) <
+               std::hypot(b.x + 0.5 - cx, b.y + 0.5 - cy);
     });
     return keys;
 }
@@ -220,22 +222,32 @@ void TrackView::paintTrack(QPainter& painter) {
                     QStringLiteral("Ende"));
     }
     if (cursorA_)
-        paintMarker(painter, *cursorA_, QColor(200, 0, 160), QStringLiteral("A"));
+        paintMarker(painter, *cursorA_, cursorColour(false), QStringLiteral("A"));
     if (cursorB_)
-        paintMarker(painter, *cursorB_, QColor(0, 120, 200), QStringLiteral("B"));
+        paintMarker(painter, *cursorB_, cursorColour(true), QStringLiteral("B"));
+}
+
+std::optional<QPointF> TrackView::pixelOfSample(std::size_t sample) const {
+    if (sample < first_ || sample - first_ >= world_.size())
+        return std::nullopt;
+    QPointF w = world_[sample - first_];
+    for (std::size_t i = sample - first_; std::isnan(w.x()) && i > 0; --i)
+        w = world_[i - 1];
+    if (std::isnan(w.x()))
+        return std::nullopt;
+    return toPixel(w);
+}
+
+QColor TrackView::cursorColour(bool b) {
+    return b ? QColor(0, 120, 200) : QColor(200, 0, 160);
 }
 
 void TrackView::paintMarker(QPainter& painter, std::size_t sample, const QColor& colour,
                             const QString& label) {
-    if (sample < first_ || sample - first_ >= world_.size())
+    const std::optional<QPointF> at = pixelOfSample(sample);
+    if (!at)
         return;
-    QPointF w = world_[sample - first_];
-    // A cursor on a sample without a position shows at the nearest earlier one with a position.
-    for (std::size_t i = sample - first_; std::isnan(w.x()) && i > 0; --i)
-        w = world_[i - 1];
-    if (std::isnan(w.x()))
-        return;
-    const QPointF p = toPixel(w);
+    const QPointF p = *at;
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(colour);
     painter.drawEllipse(p, 6, 6);
@@ -258,7 +270,7 @@ void TrackView::paintLegend(QPainter& painter) {
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(bar.adjusted(-52, -22, 6, 6), QColor(255, 255, 255, 200));
-    painter.fillRect(bar, gradient);
+    painter.fillRect(bar, QBrush(gradient));
     painter.setPen(Qt::black);
     painter.drawRect(bar);
     painter.drawText(QRectF(bar.left() - 50, bar.top() - 20, 60, 16), Qt::AlignLeft,
@@ -270,8 +282,8 @@ void TrackView::paintLegend(QPainter& painter) {
         double y;
     } ticks[] = {{limit, bar.top()}, {0, bar.center().y()}, {-limit, bar.bottom()}};
     for (const auto& tick : ticks) {
-        const QString text =
-            (tick.value > 0 ? QStringLiteral("+") : QString()) + german.toString(tick.value, 'f', 0);
+        const QString text = (tick.value > 0 ? QStringLiteral("+") : QString()) +
+                             german.toString(tick.value, 'f', 0);
         painter.drawText(QRectF(bar.left() - 50, tick.y - 8, 46, 16),
                          Qt::AlignRight | Qt::AlignVCenter, text + QStringLiteral(" m/s"));
     }
@@ -303,7 +315,8 @@ void TrackView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(242, 241, 236));
     noteShown_.clear();
     attributionShown_.clear();
-    const bool tilesShown = tiles_ && paintTiles(painter);
+    // The map lies under a track: without one there is nothing to place it by.
+    const bool tilesShown = tiles_ && log_ && paintTiles(painter);
     paintTrack(painter);
     if (log_) {
         paintLegend(painter);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -45,11 +46,20 @@ class TrackView : public QWidget {
     QPointF centre() const { return centre_; }
     void zoomAt(const QPointF& pixel, double factor);
 
+    // Where a sample of the shown section is drawn (at the nearest earlier sample with a
+    // position when it has none); nothing when no sample up to it has a position.
+    std::optional<QPointF> pixelOfSample(std::size_t sample) const;
+    std::optional<std::size_t> cursorA() const { return cursorA_; }
+    std::optional<std::size_t> cursorB() const { return cursorB_; }
+    static QColor cursorColour(bool b);
+
     // The tiles that cover the view at the current zoom.
     QList<TileKey> visibleTiles() const;
     // The texts drawn at the last paint, for a look from outside.
     QString noteShown() const { return noteShown_; }
     QString attributionShown() const { return attributionShown_; }
+    QString messageShown() const { return message_; }
+    std::pair<double, double> timeRange() const { return {from_, to_}; }
     const ClimbScale& climbScale() const { return climbScale_; }
 
   signals:
@@ -74,9 +84,9 @@ class TrackView : public QWidget {
     void paintScaleBar(QPainter& painter);
 
     const vx::FlightLog* log_ = nullptr;
-    std::size_t first_ = 0;           // the section's first sample
-    std::vector<QPointF> world_;      // per sample of the section; NaN without a position
-    double from_ = 0, to_ = 0;        // LogTime range drawn in colour
+    std::size_t first_ = 0;      // the section's first sample
+    std::vector<QPointF> world_; // per sample of the section; NaN without a position
+    double from_ = 0, to_ = 0;   // LogTime range drawn in colour
     std::optional<std::size_t> cursorA_, cursorB_;
     QString message_;
     ClimbScale climbScale_;

@@ -33,8 +33,7 @@ class QtViewerDialogs final : public ViewerDialogs {
     }
     std::optional<QString> SaveImage(QWidget* parent, const QString& path) override {
         const QString chosen = QFileDialog::getSaveFileName(
-            parent, QStringLiteral("Diagramm speichern"), path,
-            QStringLiteral("PNG-Bild (*.png)"));
+            parent, QStringLiteral("Diagramm speichern"), path, QStringLiteral("PNG-Bild (*.png)"));
         if (chosen.isEmpty())
             return std::nullopt;
         return chosen;

@@ -16,8 +16,7 @@ class ViewerDialogs {
   public:
     virtual ~ViewerDialogs() = default;
     // `filter` as vx::ui::Dialogs takes it; empty when the user cancels.
-    virtual QStringList OpenLogs(QWidget* parent, const QString& filter,
-                                 const QString& folder) = 0;
+    virtual QStringList OpenLogs(QWidget* parent, const QString& filter, const QString& folder) = 0;
     // Proposes `path`; the confirmed path, or nothing when the user cancels.
     virtual std::optional<QString> SaveImage(QWidget* parent, const QString& path) = 0;
 };
