@@ -1,13 +1,14 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
 # make bench - build optimised and print the conversion benchmark's figures
+# make bench-view - build optimised and print the flight viewer's figures (offscreen)
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
 
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench sanitize fuzz fuzz-smoke clean
+.PHONY: all deps configure build run test bench bench-view sanitize fuzz fuzz-smoke clean
 
 all: build
 
@@ -31,6 +32,11 @@ bench: deps
 	cmake --build build-bench -j$(JOBS) --target volantrix-bench
 	./build-bench/bench/volantrix-bench
 
+bench-view: deps
+	cmake -S . -B build-bench-view -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF
+	cmake --build build-bench-view -j$(JOBS) --target volantrix-view-bench
+	./build-bench-view/bench/volantrix-view-bench
+
 # The whole test suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=address,undefined -DVX_BUILD_BENCH=OFF
@@ -53,4 +59,4 @@ fuzz-smoke: fuzz
 	scripts/fuzz-run build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-bench build-sanitize build-fuzz
+	rm -rf $(BUILD) build-bench build-bench-view build-sanitize build-fuzz

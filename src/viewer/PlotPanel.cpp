@@ -47,7 +47,12 @@ PlotPanel::PlotPanel(QWidget* parent) : QCustomPlot(parent) {
 
     auto graphIn = [this](QCPAxisRect* rect, const QColor& colour, const QString& name) {
         QCPGraph* graph = addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
-        graph->setPen(QPen(colour, 1.2));
+        // A cosmetic pen without antialiasing takes the rasteriser's fast path: the min/max
+        // columns of a long log are thousands of short vertical strokes.
+        QPen pen(colour, 1);
+        pen.setCosmetic(true);
+        graph->setPen(pen);
+        graph->setAntialiased(false);
         graph->setName(name);
         graph->setAdaptiveSampling(false); // the data is decimated already
         return graph;

@@ -173,18 +173,21 @@ bool TrackView::paintTiles(QPainter& painter) {
 void TrackView::paintTrack(QPainter& painter) {
     if (!log_ || world_.empty())
         return;
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen faint(QColor(120, 120, 120, 110), 1.5);
-    QPen pens[ClimbScale::kBands + 1];
-    for (int band = -1; band < ClimbScale::kBands; ++band)
-        pens[band + 1] = QPen(climbScale_.bandColour(band), 2.5, Qt::SolidLine, Qt::RoundCap);
-    const QRectF bounds = QRectF(rect()).adjusted(-50, -50, 50, 50);
-
-    // Consecutive samples closer than a pixel and a half to the last drawn point are passed
-    // over, so that a million samples draw as a few thousand lines.
+    // Runs of consecutive segments in one pen, drawn as one polyline each. Samples closer than
+    // a pixel and a half to the last kept point are passed over, so that a million samples
+    // draw as at most a few hundred thousand short lines, usually far fewer.
     constexpr double kStep = 1.5;
+    const QRectF bounds = QRectF(rect()).adjusted(-50, -50, 50, 50);
+    struct Run {
+        int pen; // band + 1, or -1 for faint
+        qsizetype begin;
+        qsizetype end;
+    };
+    std::vector<Run> runs;
+    QPolygonF& points = trackPoints_;
+    points.clear();
     std::optional<QPointF> last;
-    const QPen* lastPen = nullptr;
+    bool lastDrawn = false;
     for (std::size_t i = 0; i < world_.size(); ++i) {
         const QPointF& w = world_[i];
         if (std::isnan(w.x()))
@@ -197,19 +200,37 @@ void TrackView::paintTrack(QPainter& painter) {
         const QPointF d = p - *last;
         if (std::abs(d.x()) < kStep && std::abs(d.y()) < kStep)
             continue;
-        if (bounds.contains(p) || bounds.contains(*last)) {
+        const bool drawn = bounds.contains(p) || bounds.contains(*last);
+        if (drawn) {
             const vx::Sample& sample = log_->SampleAt(first_ + i);
-            const QPen* pen = &faint;
-            if (sample.logTime >= from_ && sample.logTime <= to_)
-                pen = &pens[climbScale_.band(sample.climbRate) + 1];
-            if (pen != lastPen) {
-                painter.setPen(*pen);
-                lastPen = pen;
+            const int pen = sample.logTime >= from_ && sample.logTime <= to_
+                                ? climbScale_.band(sample.climbRate) + 1
+                                : -1;
+            if (!lastDrawn || runs.empty() || runs.back().pen != pen) {
+                runs.push_back({pen, points.size(), points.size()});
+                points.append(*last);
             }
-            painter.drawLine(*last, p);
+            points.append(p);
+            runs.back().end = points.size();
         }
+        lastDrawn = drawn;
         last = p;
     }
+    // Antialiased wide lines cost much more; a dense track is drawn in one-pixel lines, which
+    // the rasteriser draws on its fast path.
+    const bool smooth = points.size() < 40000;
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    QPen pens[ClimbScale::kBands + 2];
+    pens[0] = QPen(QColor(120, 120, 120, 110), smooth ? 1.5 : 1.0);
+    for (int band = -1; band < ClimbScale::kBands; ++band)
+        pens[band + 2] = smooth ? QPen(climbScale_.bandColour(band), 2.5, Qt::SolidLine,
+                                       Qt::RoundCap, Qt::RoundJoin)
+                                : QPen(climbScale_.bandColour(band), 1.0);
+    for (const Run& run : runs) {
+        painter.setPen(pens[run.pen + 1]);
+        painter.drawPolyline(points.constData() + run.begin, static_cast<int>(run.end - run.begin));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     auto firstWithPosition = std::find_if(world_.begin(), world_.end(),
                                           [](const QPointF& p) { return !std::isnan(p.x()); });
@@ -272,6 +293,7 @@ void TrackView::paintLegend(QPainter& painter) {
     painter.fillRect(bar.adjusted(-52, -22, 6, 6), QColor(255, 255, 255, 200));
     painter.fillRect(bar, QBrush(gradient));
     painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar);
     painter.drawText(QRectF(bar.left() - 50, bar.top() - 20, 60, 16), Qt::AlignLeft,
                      QStringLiteral("Steigen"));

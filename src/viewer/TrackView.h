@@ -8,6 +8,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QPolygonF>
 #include <QWidget>
 
 #include <cstddef>
@@ -95,6 +96,7 @@ class TrackView : public QWidget {
     QPointF centre_{0.5, 0.5};
     bool fitPending_ = false;
     std::optional<QPointF> dragFrom_;
+    QPolygonF trackPoints_; // kept between paints, so that a paint allocates nothing
     QString noteShown_;
     QString attributionShown_;
 };
