@@ -19,7 +19,10 @@ namespace vx {
 struct ClimbRate {
     std::int64_t decimetres; // baro height difference
     std::int64_t seconds;    // LogTime difference, at least 2
-    double MetresPerSecond() const { return static_cast<double>(decimetres) / 10.0 / seconds; }
+    // One rounding only, so that equal quotients give equal values.
+    double MetresPerSecond() const {
+        return static_cast<double>(decimetres) / (10.0 * static_cast<double>(seconds));
+    }
 };
 
 struct SectionStatistics {
