@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
-# make bench - build optimised and print the conversion benchmark's figures
+# make bench - build optimised and print the conversion and flight analysis benchmarks' figures
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
 
 BUILD   ?= build
@@ -28,8 +28,9 @@ test: build
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_GUI=OFF -DVX_BUILD_TESTS=OFF
-	cmake --build build-bench -j$(JOBS) --target volantrix-bench
+	cmake --build build-bench -j$(JOBS) --target volantrix-bench volantrix-flight-bench
 	./build-bench/bench/volantrix-bench
+	./build-bench/bench/volantrix-flight-bench
 
 # The whole test suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

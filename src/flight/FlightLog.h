@@ -4,6 +4,7 @@
 // never the file again.
 
 #include "flight/SampleStore.h"
+#include "flight/SeriesIndex.h"
 
 #include <atomic>
 #include <cstddef>
@@ -51,6 +52,7 @@ class FlightLog {
     std::size_t SampleCount() const { return samples_.Size(); }
     const Sample& SampleAt(std::size_t index) const { return samples_[index]; } // < SampleCount()
     const SampleStore& Samples() const { return samples_; }
+    const SeriesIndex& Index() const { return index_; } // the series' extremes per block
     const std::vector<Section>& Sections() const { return sections_; }
     // The section that holds a sample (index < SampleCount()).
     std::size_t SectionOf(std::size_t sampleIndex) const;
@@ -70,6 +72,7 @@ class FlightLog {
     SampleStore samples_;
     std::vector<Section> sections_;
     std::uint64_t skipped_ = 0;
+    SeriesIndex index_;
 };
 
 // Called now and then while reading, with the bytes read so far and the log's size. Runs on the

@@ -2,7 +2,9 @@
 
 #include "flight/Decimation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -100,6 +102,58 @@ TEST(Decimation, KeepsEveryPeakOfAMillionSamples) {
     EXPECT_EQ(lowest, -50.0);
     EXPECT_EQ(highColumn, 123457u / 4 * 2000 / 249999);
     EXPECT_EQ(lowColumn, 876543u / 4 * 2000 / 249999);
+}
+
+// Each column against a plain walk over every sample of the section, on a log of several
+// sections whose blocks of samples straddle their borders.
+TEST(Decimation, AgreesWithAWalkOverEverySample) {
+    std::vector<std::int32_t> times, baros;
+    std::uint32_t state = 11;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>((state >> 8) % range);
+    };
+    std::int32_t time = 0;
+    for (int i = 0; i < 20000; ++i) {
+        time += next(800) == 0 ? -100 : next(800) == 0 ? 31 : next(3);
+        times.push_back(time);
+        baros.push_back(next(2001) - 1000);
+    }
+    const FlightLog log = BuildLog(times, baros);
+    ASSERT_GT(log.Sections().size(), 20u);
+    const Series allSeries[] = {Series::BaroHeight, Series::GpsHeight, Series::Speed,
+                                Series::ClimbRate};
+    for (const Section& section : log.Sections()) {
+        const std::int32_t start = log.SampleAt(section.firstSample).logTime;
+        const std::int32_t length = static_cast<std::int32_t>(section.statistics.durationSeconds);
+        const double from = start + next(length + 1) - length / 4 - 0.5;
+        const double to = from + next(length + 1) + 0.25;
+        // Wide columns read the blocks' summaries, narrow ones single samples.
+        for (const std::size_t columns : {std::size_t(1 + next(8)), std::size_t(1 + next(300))}) {
+            for (const Series series : allSeries) {
+                std::vector<ColumnRange> expected(columns);
+                for (std::size_t i = section.firstSample;
+                     i < section.firstSample + section.sampleCount; ++i) {
+                    const double t = log.SampleAt(i).logTime;
+                    const double value = SeriesValue(log.SampleAt(i), series);
+                    if (t < from || t > to || std::isnan(value))
+                        continue;
+                    const std::size_t c =
+                        std::min(static_cast<std::size_t>((t - from) * (columns / (to - from))),
+                                 columns - 1);
+                    ColumnRange& range = expected[c];
+                    range.min = range.empty ? value : std::min(range.min, value);
+                    range.max = range.empty ? value : std::max(range.max, value);
+                    range.empty = false;
+                }
+                ASSERT_EQ(Columns(Decimate(log, section, series, from, to, columns)),
+                          Columns(expected))
+                    << "section at " << section.firstSample << ", series "
+                    << static_cast<int>(series) << ", " << from << " to " << to << ", " << columns
+                    << " columns";
+            }
+        }
+    }
 }
 
 TEST(Decimation, StaysWithinTheSectionAskedFor) {
