@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
-# make bench - build optimised and print the conversion benchmark's figures
+# make bench - build optimised and print the conversion and flight analysis benchmarks' figures
 # make bench-view - build optimised and print the flight viewer's figures (offscreen)
 # make package - the Debian package of the build above, checked by lintian and the validators
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
@@ -38,8 +38,9 @@ package:
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_GUI=OFF -DVX_BUILD_TESTS=OFF
-	cmake --build build-bench -j$(JOBS) --target volantrix-bench
+	cmake --build build-bench -j$(JOBS) --target volantrix-bench volantrix-flight-bench
 	./build-bench/bench/volantrix-bench
+	./build-bench/bench/volantrix-flight-bench
 
 bench-view: deps
 	cmake -S . -B build-bench-view -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF

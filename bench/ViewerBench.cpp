@@ -4,6 +4,7 @@
 // Usage: volantrix-view-bench [LINES]   (default 1000000). Each run starts the viewer in a fresh
 // child process (offscreen), so that start-up and memory are its own.
 
+#include "BenchLog.h"
 #include "flight/FlightLog.h"
 #include "viewer/PlotPanel.h"
 #include "viewer/TrackView.h"
@@ -39,34 +40,6 @@ double MonotonicSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// A deterministic flight with climbs and glides around 48 N 8 E.
-void WriteLog(const std::filesystem::path& path, long lines) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    std::fputs("Volantrix Log;V0.394\r\n", file);
-    std::uint32_t state = 20100612;
-    auto next = [&state](std::uint32_t range) {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<long>((state >> 8) % range);
-    };
-    long latitude = 48123456, longitude = 8123456, baro = 4500, gps = 780;
-    for (long i = 0; i < lines; ++i) {
-        latitude += next(201) - 100;
-        longitude += next(201) - 100;
-        baro += next(21) - 10;
-        gps += next(5) - 2;
-        std::fprintf(file,
-                     "%02ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld\r\n",
-                     i % 100, 10000 + next(90000), i + 1, next(61) - 30, baro, 1000 + next(9000),
-                     next(100), next(100), 100 + next(900), next(10), longitude, latitude, gps,
-                     next(120), 1000 + next(9000), 100 + next(900), 1000 + next(9000));
-    }
-    std::fclose(file);
 }
 
 // The child: the viewer as a user starts it with the log on its command line.
@@ -186,7 +159,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = pattern;
     const std::filesystem::path log = dir / "VXL00001.CSV";
-    WriteLog(log, lines);
+    WriteBenchLog(log, lines);
     // The viewer's settings and tile cache in the folder, the map off, no display needed.
     ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     ::setenv("XDG_CACHE_HOME", dir.c_str(), 1);

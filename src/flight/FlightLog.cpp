@@ -88,6 +88,7 @@ void FlightLog::Finish() {
     }
     for (Section& section : sections_)
         FinishSection(section);
+    index_.Build(samples_);
 }
 
 void FlightLog::FinishSection(Section& section) {

@@ -4,6 +4,7 @@
 // never the file again.
 
 #include "flight/SampleStore.h"
+#include "flight/SeriesIndex.h"
 
 #include <atomic>
 #include <cstddef>
@@ -19,7 +20,10 @@ namespace vx {
 struct ClimbRate {
     std::int64_t decimetres; // baro height difference
     std::int64_t seconds;    // LogTime difference, at least 2
-    double MetresPerSecond() const { return static_cast<double>(decimetres) / 10.0 / seconds; }
+    // One rounding only, so that equal quotients give equal values.
+    double MetresPerSecond() const {
+        return static_cast<double>(decimetres) / (10.0 * static_cast<double>(seconds));
+    }
 };
 
 struct SectionStatistics {
@@ -48,6 +52,7 @@ class FlightLog {
     std::size_t SampleCount() const { return samples_.Size(); }
     const Sample& SampleAt(std::size_t index) const { return samples_[index]; } // < SampleCount()
     const SampleStore& Samples() const { return samples_; }
+    const SeriesIndex& Index() const { return index_; } // the series' extremes per block
     const std::vector<Section>& Sections() const { return sections_; }
     // The section that holds a sample (index < SampleCount()).
     std::size_t SectionOf(std::size_t sampleIndex) const;
@@ -67,6 +72,7 @@ class FlightLog {
     SampleStore samples_;
     std::vector<Section> sections_;
     std::uint64_t skipped_ = 0;
+    SeriesIndex index_;
 };
 
 // Called now and then while reading, with the bytes read so far and the log's size. Runs on the
