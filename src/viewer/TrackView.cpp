@@ -173,62 +173,60 @@ bool TrackView::paintTiles(QPainter& painter) {
 void TrackView::paintTrack(QPainter& painter) {
     if (!log_ || world_.empty())
         return;
-    // Runs of consecutive segments in one pen, drawn as one polyline each. Samples closer than
+    // The segments gathered by colour and drawn with one call per colour. Samples closer than
     // a pixel and a half to the last kept point are passed over, so that a million samples
     // draw as at most a few hundred thousand short lines, usually far fewer.
     constexpr double kStep = 1.5;
-    const QRectF bounds = QRectF(rect()).adjusted(-50, -50, 50, 50);
-    struct Run {
-        int pen; // band + 1, or -1 for faint
-        qsizetype begin;
-        qsizetype end;
+    const double left = -50, top = -50, right = width() + 50.0, bottom = height() + 50.0;
+    const double offsetX = width() / 2.0 - centre_.x() * scale_;
+    const double offsetY = height() / 2.0 - centre_.y() * scale_;
+    const auto inside = [&](double x, double y) {
+        return x >= left && x <= right && y >= top && y <= bottom;
     };
-    std::vector<Run> runs;
-    QPolygonF& points = trackPoints_;
-    points.clear();
-    std::optional<QPointF> last;
-    bool lastDrawn = false;
+    for (QList<QLineF>& lines : segments_)
+        lines.clear();
+    qsizetype count = 0;
+    bool started = false;
+    double lastX = 0, lastY = 0;
     for (std::size_t i = 0; i < world_.size(); ++i) {
         const QPointF& w = world_[i];
         if (std::isnan(w.x()))
             continue;
-        const QPointF p = toPixel(w);
-        if (!last) {
-            last = p;
+        const double x = w.x() * scale_ + offsetX;
+        const double y = w.y() * scale_ + offsetY;
+        if (!started) {
+            started = true;
+            lastX = x;
+            lastY = y;
             continue;
         }
-        const QPointF d = p - *last;
-        if (std::abs(d.x()) < kStep && std::abs(d.y()) < kStep)
+        if (std::abs(x - lastX) < kStep && std::abs(y - lastY) < kStep)
             continue;
-        const bool drawn = bounds.contains(p) || bounds.contains(*last);
-        if (drawn) {
+        if (inside(x, y) || inside(lastX, lastY)) {
             const vx::Sample& sample = log_->SampleAt(first_ + i);
-            const int pen = sample.logTime >= from_ && sample.logTime <= to_
-                                ? climbScale_.band(sample.climbRate) + 1
-                                : -1;
-            if (!lastDrawn || runs.empty() || runs.back().pen != pen) {
-                runs.push_back({pen, points.size(), points.size()});
-                points.append(*last);
-            }
-            points.append(p);
-            runs.back().end = points.size();
+            // Slot 0 is the faint pen for the time outside the plots' range, 1 no climb rate.
+            const int slot = sample.logTime >= from_ && sample.logTime <= to_
+                                 ? climbScale_.band(sample.climbRate) + 2
+                                 : 0;
+            segments_[slot].append(QLineF(lastX, lastY, x, y));
+            ++count;
         }
-        lastDrawn = drawn;
-        last = p;
+        lastX = x;
+        lastY = y;
     }
     // Antialiased wide lines cost much more; a dense track is drawn in one-pixel lines, which
-    // the rasteriser draws on its fast path.
-    const bool smooth = points.size() < 40000;
+    // the rasteriser draws on its fast path. Square caps close the gaps between segments
+    // without the cost of round ones.
+    const bool smooth = count < 20000;
     painter.setRenderHint(QPainter::Antialiasing, smooth);
-    QPen pens[ClimbScale::kBands + 2];
-    pens[0] = QPen(QColor(120, 120, 120, 110), smooth ? 1.5 : 1.0);
-    for (int band = -1; band < ClimbScale::kBands; ++band)
-        pens[band + 2] = smooth ? QPen(climbScale_.bandColour(band), 2.5, Qt::SolidLine,
-                                       Qt::RoundCap, Qt::RoundJoin)
-                                : QPen(climbScale_.bandColour(band), 1.0);
-    for (const Run& run : runs) {
-        painter.setPen(pens[run.pen + 1]);
-        painter.drawPolyline(points.constData() + run.begin, static_cast<int>(run.end - run.begin));
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (segments_[slot].isEmpty())
+            continue;
+        const QColor colour =
+            slot == 0 ? QColor(120, 120, 120, 110) : climbScale_.bandColour(slot - 2);
+        const double width = slot == 0 ? (smooth ? 1.5 : 1.0) : (smooth ? 2.5 : 1.0);
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLines(segments_[slot].constData(), static_cast<int>(segments_[slot].size()));
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
 

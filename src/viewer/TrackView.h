@@ -6,9 +6,10 @@
 #include "ClimbColours.h"
 #include "TileLoader.h"
 
+#include <QLineF>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
-#include <QPolygonF>
 #include <QWidget>
 
 #include <cstddef>
@@ -96,7 +97,10 @@ class TrackView : public QWidget {
     QPointF centre_{0.5, 0.5};
     bool fitPending_ = false;
     std::optional<QPointF> dragFrom_;
-    QPolygonF trackPoints_; // kept between paints, so that a paint allocates nothing
+    // The track's segments by pen (faint, no climb rate, the climb bands), kept between paints
+    // so that a paint allocates nothing.
+    static constexpr int kSlots = ClimbScale::kBands + 2;
+    QList<QLineF> segments_[kSlots];
     QString noteShown_;
     QString attributionShown_;
 };
