@@ -174,9 +174,10 @@ void TrackView::paintTrack(QPainter& painter) {
     if (!log_ || world_.empty())
         return;
     // The segments gathered by colour and drawn with one call per colour. Samples closer than
-    // a pixel and a half to the last kept point are passed over, so that a million samples
-    // draw as at most a few hundred thousand short lines, usually far fewer.
-    constexpr double kStep = 1.5;
+    // a step (a pixel and a half) to the last kept point are passed over, so that a million
+    // samples draw as some ten thousand short lines. Where the track is so dense that it still
+    // gives far more, the step grows for the next paint: such a scribble looks the same.
+    const double kStep = step_;
     const double left = -50, top = -50, right = width() + 50.0, bottom = height() + 50.0;
     const double offsetX = width() / 2.0 - centre_.x() * scale_;
     const double offsetY = height() / 2.0 - centre_.y() * scale_;
@@ -217,6 +218,10 @@ void TrackView::paintTrack(QPainter& painter) {
     // Antialiased wide lines cost much more; a dense track is drawn in one-pixel lines, which
     // the rasteriser draws on its fast path. Square caps close the gaps between segments
     // without the cost of round ones.
+    if (count > 80000)
+        step_ = std::min(step_ * 1.5, 4.0);
+    else if (count < 30000)
+        step_ = std::max(step_ / 1.5, 1.5);
     const bool smooth = count < 20000;
     painter.setRenderHint(QPainter::Antialiasing, smooth);
     for (int slot = 0; slot < kSlots; ++slot) {

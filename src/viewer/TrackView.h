@@ -101,6 +101,7 @@ class TrackView : public QWidget {
     // so that a paint allocates nothing.
     static constexpr int kSlots = ClimbScale::kBands + 2;
     QList<QLineF> segments_[kSlots];
+    double step_ = 1.5; // pixels between drawn points
     QString noteShown_;
     QString attributionShown_;
 };
