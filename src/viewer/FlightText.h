@@ -2,14 +2,12 @@
 // The figures of a flight as the viewer writes them: German decimal commas, units, "–" where a
 // figure does not exist.
 
+#include "flight/FlightLog.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-
-namespace vx {
-struct ClimbRate;
-}
 
 namespace vx::view {
 

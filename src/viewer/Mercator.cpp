@@ -1,5 +1,6 @@
 #include "Mercator.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -41,7 +42,8 @@ QString ScaleBarText(double metres) {
         return QStringLiteral("%1 km").arg(metres / 1000.0, 0, 'g', 6);
     if (metres >= 1.0)
         return QStringLiteral("%1 m").arg(metres, 0, 'f', 0);
-    return QStringLiteral("%1 m").arg(metres, 0, 'g', 3);
+    return QLocale(QLocale::German, QLocale::Germany).toString(metres, 'g', 3) +
+           QStringLiteral(" m");
 }
 
 } // namespace vx::view

@@ -68,6 +68,7 @@ class MapTest : public QObject {
     void mapIsOffUntilTurnedOn();
     void visibleTilesAreFetchedTwoAtATimeAndCachedOnDisk();
     void unreachableServerGivesANoteAndNoErrorBox();
+    void missingTilesAreNoMissingConnection();
 
   private:
     std::unique_ptr<QTemporaryDir> cache_;
@@ -170,6 +171,32 @@ void MapTest::unreachableServerGivesANoteAndNoErrorBox() {
     map.window.findChild<QAction*>(QStringLiteral("actionKarteAus"))->trigger();
     track->grab();
     QCOMPARE(track->noteShown(), QString());
+}
+
+void MapTest::missingTilesAreNoMissingConnection() {
+    TestFolder folder;
+    ScriptedDialogs messages;
+    TileServer server;
+    // The server answers 404 for anything but a PNG.
+    UseTileServer(server.urlTemplate().replace(QLatin1String(".png"), QLatin1String(".jpg")));
+    const QString log = folder.file(QStringLiteral("VXL00004.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    MapWindow map(log);
+    map.window.findChild<QAction*>(QStringLiteral("actionKarteOsm"))->trigger();
+    TrackView* track = map.window.trackView();
+    track->grab();
+    const int wanted = static_cast<int>(track->visibleTiles().size());
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.requests.size()), wanted, 20000);
+    QTRY_COMPARE(map.window.tileLoader()->running(), 0);
+    track->grab();
+    QVERIFY(!map.window.tileLoader()->unreachable());
+    QCOMPARE(track->noteShown(), QString());
+    QCOMPARE(track->attributionShown(), QString());
+    QCOMPARE(messages.errors, QStringList());
+    // A failed tile is not asked for again on the next paint.
+    track->grab();
+    QTest::qWait(100);
+    QCOMPARE(static_cast<int>(server.requests.size()), wanted);
 }
 
 QTEST_MAIN(MapTest)
