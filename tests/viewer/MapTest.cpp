@@ -2,9 +2,9 @@
 // requested with the program's User-Agent, at most two at a time; a second opening served from
 // the disk cache; a stopped server giving a quiet note and no error box.
 
-#include "ScriptedDialogs.h"
 #include "TileServer.h"
 #include "ViewerFixtures.h"
+#include "support/ScriptedDialogs.h"
 
 #include "viewer/TileLoader.h"
 #include "viewer/TrackView.h"

@@ -2,8 +2,8 @@
 // and by drag and drop; the list of sections and its figures; the cursors; saving the plots;
 // converting the shown log; bad logs and a cancelled read; the settings of its own.
 
-#include "ScriptedDialogs.h"
 #include "ViewerFixtures.h"
+#include "support/ScriptedDialogs.h"
 
 #include "flight/FlightLog.h"
 #include "logconv/Conversions.h"
