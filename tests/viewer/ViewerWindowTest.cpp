@@ -7,6 +7,7 @@
 
 #include "flight/FlightLog.h"
 #include "logconv/Conversions.h"
+#include "viewer/LogLoader.h"
 #include "viewer/PlotPanel.h"
 #include "viewer/TrackView.h"
 #include "viewer/ViewerDialogs.h"
@@ -106,6 +107,7 @@ class ViewerWindowTest : public QObject {
     void logWithoutSampleSaysSo();
     void unreadableLogShowsTheError();
     void longReadCanBeCancelled();
+    void readingReportsRisingProgress();
     void recentFilesAndGeometryLiveInTheViewersOwnSettings();
 };
 
@@ -481,6 +483,30 @@ void ViewerWindowTest::longReadCanBeCancelled() {
     QVERIFY(!cancel->isVisible());
     OpenAndWait(window, {small});
     QCOMPARE(window.shownLog(), small);
+}
+
+void ViewerWindowTest::readingReportsRisingProgress() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00018.CSV"));
+    WriteBytes(log, vx::test::LongFlight(400000));
+    vx::view::LogLoader loader;
+    QSignalSpy progress(&loader, &vx::view::LogLoader::progress);
+    QSignalSpy loaded(&loader, &vx::view::LogLoader::loaded);
+    QSignalSpy idle(&loader, &vx::view::LogLoader::idle);
+    loader.load({log});
+    QVERIFY(loader.busy());
+    QVERIFY(idle.wait(20000));
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded[0][1].value<std::shared_ptr<vx::FlightLog>>()->SampleCount(),
+             std::size_t{400000});
+    QVERIFY2(progress.size() >= 3, qPrintable(QString::number(progress.size())));
+    int previous = -1;
+    for (const QList<QVariant>& report : progress) {
+        const int perMille = report[0].toInt();
+        QVERIFY(perMille >= previous && perMille <= 1000);
+        previous = perMille;
+    }
+    QVERIFY(previous > 900);
 }
 
 void ViewerWindowTest::recentFilesAndGeometryLiveInTheViewersOwnSettings() {
