@@ -69,6 +69,7 @@ class MapTest : public QObject {
     void visibleTilesAreFetchedTwoAtATimeAndCachedOnDisk();
     void unreachableServerGivesANoteAndNoErrorBox();
     void missingTilesAreNoMissingConnection();
+    void tilesTheServerForbidsToKeepAreAskedForAgain();
 
   private:
     std::unique_ptr<QTemporaryDir> cache_;
@@ -197,6 +198,26 @@ void MapTest::missingTilesAreNoMissingConnection() {
     track->grab();
     QTest::qWait(100);
     QCOMPARE(static_cast<int>(server.requests.size()), wanted);
+}
+
+void MapTest::tilesTheServerForbidsToKeepAreAskedForAgain() {
+    TestFolder folder;
+    TileServer server("no-store");
+    UseTileServer(server.urlTemplate());
+    const QString log = folder.file(QStringLiteral("VXL00005.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    int first = 0;
+    {
+        MapWindow map(log);
+        map.window.findChild<QAction*>(QStringLiteral("actionKarteOsm"))->trigger();
+        map.window.trackView()->grab();
+        first = static_cast<int>(map.window.trackView()->visibleTiles().size());
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.requests.size()), first, 20000);
+        QTRY_COMPARE(map.window.tileLoader()->running(), 0);
+    }
+    MapWindow again(log);
+    again.window.trackView()->grab();
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.requests.size()), 2 * first, 20000);
 }
 
 QTEST_MAIN(MapTest)
