@@ -1,6 +1,7 @@
 #include "flight/FlightLog.h"
 
 #include "logconv/Coordinates.h"
+#include "logconv/Uint128.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,9 @@ constexpr std::int64_t kSectionGapSeconds = 30;
 constexpr std::int64_t kClimbBaseSeconds = 2;
 constexpr double kEarthRadiusKm = 6371.0088; // the mean earth radius
 
-__extension__ typedef __int128 Int128; // exact cross products of two 64-bit differences
-
 // a > b for two climb rates; both have a positive time difference.
 bool Steeper(const ClimbRate& a, const ClimbRate& b) {
-    return Int128{a.decimetres} * b.seconds > Int128{b.decimetres} * a.seconds;
+    return ProductGreater(a.decimetres, b.seconds, b.decimetres, a.seconds); // exactly
 }
 
 double Radians(double degrees) {

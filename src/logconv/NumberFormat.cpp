@@ -1,6 +1,7 @@
 #include "logconv/NumberFormat.h"
 
 #include "logconv/NumberParse.h"
+#include "logconv/Uint128.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,35 +12,6 @@
 namespace vx {
 
 namespace {
-
-// An unsigned 128-bit number from two halves: the exact product of 53 by 64 bits, on every
-// compiler (not all of them have a 128-bit type).
-struct Uint128 {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
-    constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
-    const std::uint64_t lowLow = (a & kLow32) * (b & kLow32);
-    const std::uint64_t lowHigh = (a & kLow32) * (b >> 32);
-    const std::uint64_t highLow = (a >> 32) * (b & kLow32);
-    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kLow32) + (highLow & kLow32);
-    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            (middle << 32) | (lowLow & kLow32)};
-}
-
-// The 64 bits of `v` from bit `shift` (1 to 127) on.
-std::uint64_t BitsFrom(const Uint128& v, int shift) {
-    if (shift >= 64)
-        return v.high >> (shift - 64);
-    return (v.low >> shift) | (v.high << (64 - shift));
-}
-
-bool BitAt(const Uint128& v, int bit) {
-    return ((bit >= 64 ? v.high >> (bit - 64) : v.low >> bit) & 1) != 0;
-}
 
 constexpr std::uint64_t kPow10[] = {1ull,
                                     10ull,
