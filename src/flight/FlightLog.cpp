@@ -1,6 +1,6 @@
 #include "flight/FlightLog.h"
 
-#include "logconv/NumberText.h"
+#include "logconv/Coordinates.h"
 
 #include <algorithm>
 #include <cmath>
