@@ -1,6 +1,7 @@
 #include "LogLoader.h"
 
 #include "flight/FlightLog.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 
 #include <QMetaObject>

@@ -12,6 +12,7 @@
 #include "flight/FlightLog.h"
 #include "logconv/Conversions.h"
 #include "settings/ToolSettings.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
 

@@ -12,6 +12,7 @@
 #include "viewer/TrackView.h"
 #include "viewer/ViewerDialogs.h"
 #include "viewer/ViewerWindow.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 
 #include <QAction>
