@@ -1,6 +1,7 @@
 #include "SetupEditor.h"
 
 #include "ui_SetupEditor.h"
+#include "widgets/GroupFrames.h"
 #include "widgets/RadioButton.h"
 #include "widgets/UpDown.h"
 #include "widgets/ValueMemo.h"
@@ -77,6 +78,7 @@ void SetupEditor::ApplyFonts() {
         w->setFont(ui::WindowFont(12, false));
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
+    ui::UseEtchedGroupFrames(this);
 }
 
 void SetupEditor::ConnectHandlers() {
