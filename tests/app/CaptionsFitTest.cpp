@@ -25,7 +25,6 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -42,6 +41,7 @@ struct Ink {
     QRect text;   // the caption's own rectangle; empty for a value box
     QRect whole;  // everything the control draws that carries meaning
     int room = 0; // the width its place leaves for the caption
+    int rows = 0; // and the height
 };
 
 QString Name(const Ink& ink) {
@@ -93,7 +93,7 @@ Ink InkOfButton(QWidget* window, QAbstractButton* button) {
     }
     const QRect area = button->style()->subElementRect(contents, &option, button);
     const QFontMetrics metrics(button->font());
-    Ink ink{button, button->text(), {}, {}, area.width()};
+    Ink ink{button, button->text(), {}, {}, area.width(), area.height()};
     QRect text = TextIn(metrics, ink.caption, area, false);
     QRect whole = text;
     if (qobject_cast<QPushButton*>(button)) {
@@ -112,7 +112,7 @@ Ink InkOfLabel(QWidget* window, QLabel* label) {
     const QRect area = label->contentsRect();
     const bool top = (label->alignment() & Qt::AlignTop) != 0;
     QRect text = TextIn(QFontMetrics(label->font()), label->text(), area, top);
-    Ink ink{label, label->text(), InWindow(window, label, text), {}, area.width()};
+    Ink ink{label, label->text(), InWindow(window, label, text), {}, area.width(), area.height()};
     ink.whole = ink.text;
     return ink;
 }
@@ -121,6 +121,16 @@ Ink InkOfLabel(QWidget* window, QLabel* label) {
 bool Seen(QWidget* window, QWidget* control) {
     QWidget* at = window->childAt(control->mapTo(window, control->rect().center()));
     return at == control || control->isAncestorOf(at);
+}
+
+QStringList Unseen(QWidget* window) {
+    QStringList names;
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (control->isVisible() && !Seen(window, control) &&
+            (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control) ||
+             qobject_cast<QLineEdit*>(control)))
+            names << control->objectName();
+    return names;
 }
 
 std::vector<Ink> InksOf(QWidget* window) {
@@ -136,7 +146,7 @@ std::vector<Ink> InksOf(QWidget* window) {
         } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
             const QRect label = GroupPart(group, QStyle::SC_GroupBoxLabel);
             const QRect title = TextIn(QFontMetrics(group->font()), group->title(), label, false);
-            Ink ink{group, group->title(), InWindow(window, group, title), {}, 0};
+            Ink ink{group, group->title(), InWindow(window, group, title), {}, 0, label.height()};
             ink.whole = ink.text;
             ink.room = group->width() - title.left();
             inks.push_back(ink);
@@ -170,6 +180,11 @@ QStringList CutCaptions(QWidget* window, int rightEdge) {
                           .arg(Name(ink))
                           .arg(ink.text.width())
                           .arg(ink.room);
+        if (ink.text.height() > ink.rows)
+            faults << QStringLiteral("%1 needs %2 rows, its place gives %3")
+                          .arg(Name(ink))
+                          .arg(ink.text.height())
+                          .arg(ink.rows);
         if (ink.text.right() >= rightEdge)
             faults << QStringLiteral("%1 reaches the window's edge").arg(Name(ink));
         if (qobject_cast<QGroupBox*>(ink.control))
@@ -265,6 +280,8 @@ class CaptionsFitTest : public QObject {
     void setupEditorCaptionsFit() {
         Windows w;
         QVERIFY(InksOf(&w.editor).size() > 100);
+        // The one control left behind the optional setups' group is measured nowhere.
+        QCOMPARE(Unseen(&w.editor), QStringList{QStringLiteral("Label14")});
         const QStringList faults = CutCaptions(&w.editor, w.editor.width());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
@@ -272,6 +289,7 @@ class CaptionsFitTest : public QObject {
     void addressWindowCaptionsFit() {
         Windows w;
         QVERIFY(InksOf(&w.addresses).size() > 30);
+        QCOMPARE(Unseen(&w.addresses), QStringList());
         const QStringList faults = CutCaptions(&w.addresses, 352 - 2 * kFrameSide);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
