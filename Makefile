@@ -1,13 +1,14 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
 # make bench - build optimised and print the conversion benchmark's figures
+# make package - the Debian package of the build above, checked by lintian and the validators
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
 
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench sanitize fuzz fuzz-smoke clean
+.PHONY: all deps configure build run test package bench sanitize fuzz fuzz-smoke clean
 
 all: build
 
@@ -25,6 +26,14 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# Packs the same build that `make test` tests (cpack installs it stripped into the package).
+package:
+	@scripts/install-deps --package
+	$(MAKE) build
+	rm -f $(BUILD)/*.deb
+	cd $(BUILD) && cpack
+	scripts/package-check $(BUILD)/*.deb
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_GUI=OFF -DVX_BUILD_TESTS=OFF
