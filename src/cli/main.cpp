@@ -1,8 +1,10 @@
 // volantrix-convert: converts device logs in bulk, with the same conversions as the main window.
 
 #include "fileio/Failure.h"
+#include "flight/FlightLog.h"
+#include "flight/Summary.h"
 #include "logconv/Conversions.h"
-#include "logconv/NumberText.h"
+#include "logconv/NumberParse.h"
 #include "settings/ToolSettings.h"
 #include "setup/Version.h"
 
@@ -21,11 +23,13 @@ struct Options {
     const vx::ConversionFormat* format = nullptr;
     std::optional<std::int32_t> firmwareVersion;
     std::vector<std::string> logs;
+    bool summary = false;
     bool help = false;
     bool version = false;
 };
 
 constexpr const char* kShortUsage = "Aufruf: volantrix-convert --to FORMAT [--firmware N] LOG...\n"
+                                    "       volantrix-convert --summary LOG...\n"
                                     "       volantrix-convert --help | --version\n";
 
 std::string Usage() {
@@ -42,7 +46,8 @@ std::string Usage() {
     }
     text += "\n"
             "--firmware N  FirmwareVersion für skyplotter (sonst aus VolantrixTool.ini, 0 ohne "
-            "Datei)\n";
+            "Datei)\n"
+            "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n";
     return text;
 }
 
@@ -73,6 +78,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             optionsEnded = true;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
+        } else if (name == "--summary") {
+            options.summary = true;
         } else if (name == "--version") {
             options.version = true;
         } else if (name == "--to") {
@@ -91,7 +98,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
     }
     if (options.help || options.version)
         return std::nullopt;
-    if (!options.format)
+    if (options.format && options.summary)
+        return std::string("--to und --summary schließen einander aus");
+    if (!options.format && !options.summary)
         return std::string("--to FORMAT fehlt");
     if (options.logs.empty())
         return std::string("Kein LOG angegeben");
@@ -102,6 +111,22 @@ std::int32_t FirmwareVersionFromSettings() {
     vx::ToolSettings settings;
     vx::LoadToolSettings(settings);
     return settings.FirmwareVersion;
+}
+
+// One table for all logs; a log that cannot be read is reported and left out.
+int PrintSummary(const std::vector<std::string>& logs) {
+    std::fputs(vx::SummaryHeader().c_str(), stdout);
+    int status = 0;
+    for (const std::string& log : logs) {
+        try {
+            std::fputs(vx::SummaryRows(log, *vx::AnalyseLog(log)).c_str(), stdout);
+            std::fflush(stdout);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "%s: %s\n", log.c_str(), failure.what());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 } // namespace
@@ -123,6 +148,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.summary)
+        return PrintSummary(options.logs);
     const std::int32_t firmwareVersion =
         options.firmwareVersion ? *options.firmwareVersion : FirmwareVersionFromSettings();
     int status = 0;

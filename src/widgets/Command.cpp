@@ -3,9 +3,6 @@
 #include "Dialogs.h"
 #include "fileio/Failure.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <exception>
 
 namespace vx::ui {
@@ -19,14 +16,6 @@ void RunCommand(QWidget* parent, const std::function<void()>& command) {
         // Not one of ours, but an event handler must not let it end the program either.
         CurrentDialogs().Error(parent, QString::fromLocal8Bit(error.what()));
     }
-}
-
-std::filesystem::path ToPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-std::filesystem::path FileInChosenFolder(const QString& chosen, const char* fixedName) {
-    return ToPath(QFileInfo(chosen).absolutePath()) / fixedName;
 }
 
 } // namespace vx::ui

@@ -1,6 +1,7 @@
 #include "setup/SetupFile.h"
 
 #include "fileio/Failure.h"
+#include "support/Failure.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,6 @@ SetupRecord Arbitrary() {
     for (std::size_t i = 0; i < kSetupRecordSize; ++i)
         SetupByte(r, i) = static_cast<std::uint8_t>(i * 37 + 200); // values beyond every range
     return r;
-}
-
-std::string FailureText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.what();
-    }
-    return "no failure";
 }
 
 TEST(SetupFile, SaveWritesTheTwentyRawBytes) {
@@ -85,20 +77,19 @@ TEST(SetupFile, ReadFailuresLeaveTheRecordUnchanged) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
     SetupRecord r = Arbitrary();
-    EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "missing.HEX", r); }), "Datei nicht gefunden");
-    EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "folder", r); }), "E/A-Fehler 21");
+    EXPECT_FAILURE(ReadSetupFile(dir / "missing.HEX", r), "Datei nicht gefunden");
+    EXPECT_FAILURE(ReadSetupFile(dir / "folder", r), "E/A-Fehler 21");
     EXPECT_EQ(r, Arbitrary());
 }
 
 TEST(SetupFile, FailedSaveKeepsTheExistingFile) {
     TempDir dir;
     WriteFile(dir / "plain", "x");
-    EXPECT_EQ(FailureText([&] { WriteSetupFile(dir / "plain" / kSetupFileName, Arbitrary()); }),
-              "E/A-Fehler 20");
+    EXPECT_FAILURE(WriteSetupFile(dir / "plain" / kSetupFileName, Arbitrary()), "E/A-Fehler 20");
 
     WriteFile(dir / kSetupFileName, "previous");
     std::string result = test::RunWithFileSizeLimit(10, [&] {
-        return FailureText([&] { WriteSetupFile(dir / kSetupFileName, Arbitrary()); });
+        return test::FailureOf([&] { WriteSetupFile(dir / kSetupFileName, Arbitrary()); });
     });
     EXPECT_EQ(result, "E/A-Fehler 27");
     EXPECT_EQ(ReadFile(dir / kSetupFileName), "previous");

@@ -1,0 +1,23 @@
+#include "logconv/LogDataLines.h"
+
+#include <algorithm>
+
+namespace vx {
+
+LogDataLines::LogDataLines(const std::filesystem::path& log, std::size_t fieldsRead,
+                           std::size_t skippedCharacters)
+    : reader_(log), fieldsRead_(fieldsRead), skippedCharacters_(skippedCharacters) {}
+
+bool LogDataLines::Next() {
+    std::string_view line;
+    while (reader_.NextLine(line)) {
+        if (!IsLogDataLine(line))
+            continue;
+        SplitLogLine(line.substr(std::min(skippedCharacters_, line.size())), record_, fieldsRead_);
+        if (record_.fields.size() == fieldsRead_)
+            return true;
+    }
+    return false;
+}
+
+} // namespace vx
