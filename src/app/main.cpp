@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "addresses/Unit2.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     QApplication application(argc, argv);
+    vx::ui::InstallGermanQtTexts(application);
     TForm1 form1;
     TForm2 form2;
     form1.SetAddressWindow(&form2);
