@@ -1,6 +1,7 @@
 #include "SetupEditor.h"
 
 #include "ui_SetupEditor.h"
+#include "widgets/GroupFrames.h"
 #include "widgets/RadioButton.h"
 #include "widgets/UpDown.h"
 #include "widgets/ValueMemo.h"
@@ -61,6 +62,7 @@ void SetupEditor::ApplyFonts() {
         w->setFont(ui::WindowFont(12, false));
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
+    ui::UseEtchedGroupFrames(this);
 }
 
 // Every control of the form: which byte it writes and which handler runs for it.

@@ -64,6 +64,7 @@ class FlightLog {
     // For building a log by hand or while reading; Finish() once afterwards.
     void Append(const Sample& sample) { samples_.Append(sample); }
     void CountSkippedLine() { ++skipped_; }
+    void CountSkippedLines(std::uint64_t count) { skipped_ += count; }
     void Finish(); // cuts the sections, works out climb rates and statistics
 
   private:

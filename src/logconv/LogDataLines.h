@@ -6,6 +6,7 @@
 #include "logconv/LogReader.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -28,11 +29,18 @@ class LogDataLines {
 
     LocalDateTime ModificationTime() const { return reader_.ModificationTime(); }
 
+    // Data lines passed over for having fewer fields than the caller reads.
+    std::uint64_t ShortLines() const { return shortLines_; }
+    // The bytes of the log read so far, without the CRs (which the reader drops).
+    std::uint64_t BytesRead() const { return bytesRead_; }
+
   private:
     LogReader reader_;
     LogRecord record_;
     std::size_t fieldsRead_;
     std::size_t skippedCharacters_;
+    std::uint64_t shortLines_ = 0;
+    std::uint64_t bytesRead_ = 0;
 };
 
 } // namespace vx

@@ -4,7 +4,7 @@
 
 namespace vx {
 
-std::int32_t ParseInt32(std::string_view text) {
+bool ReadInt32(std::string_view text, std::int32_t& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -20,9 +20,17 @@ std::int32_t ParseInt32(std::string_view text) {
         valid = digit <= 9 && magnitude <= limit;
     }
     if (!valid)
+        return false;
+    value =
+        negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
+std::int32_t ParseInt32(std::string_view text) {
+    std::int32_t value = 0;
+    if (!ReadInt32(text, value))
         throw Failure("'" + QuotedFieldText(text) + "' ist kein gültiger Integerwert");
-    return negative ? static_cast<std::int32_t>(0 - magnitude)
-                    : static_cast<std::int32_t>(magnitude);
+    return value;
 }
 
 } // namespace vx

@@ -1,5 +1,6 @@
 // volantrix-view: shows Volantrix logs as track, heights, climb and speed.
 #include "viewer/ViewerWindow.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("volantrix-view"));
+    vx::ui::InstallGermanQtTexts(application);
     vx::view::ViewerWindow window;
     window.show();
     window.openLogs(vx::view::LogArguments(QApplication::arguments()));

@@ -3,9 +3,9 @@
 
 #include "flight/FlightLog.h"
 #include "../logconv/FlakyLog.h"
-#include "fileio/Failure.h"
 #include "logconv/Coordinates.h"
 #include "logconv/NumberFormat.h"
+#include "support/Failure.h"
 #include "support/TempDir.h"
 
 #include <atomic>
@@ -191,20 +191,11 @@ TEST(FlightLog, StopsSoonAfterCancelling) {
     EXPECT_TRUE(AnalyseLog(dir / "log.csv", {}, &cancel));
 }
 
-std::string FailureOf(const std::filesystem::path& log) {
-    try {
-        AnalyseLog(log);
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
-
 TEST(FlightLog, ReportsAnUnreadableLogAsTheConversionsDo) {
     test::TempDir dir;
-    EXPECT_EQ(FailureOf(dir / "missing.csv"), "Datei nicht gefunden");
+    EXPECT_FAILURE(AnalyseLog(dir / "missing.csv"), "Datei nicht gefunden");
     std::filesystem::create_directory(dir / "folder.csv");
-    EXPECT_EQ(FailureOf(dir / "folder.csv"), "E/A-Fehler " + std::to_string(EISDIR));
+    EXPECT_FAILURE(AnalyseLog(dir / "folder.csv"), "E/A-Fehler " + std::to_string(EISDIR));
 
     // A card that fails after the first 300 KB, as one pulled from its reader does.
     const std::string text = GenerateLog(20000).text;
@@ -212,7 +203,7 @@ TEST(FlightLog, ReportsAnUnreadableLogAsTheConversionsDo) {
     test::FlakyLog flaky(dir / "VXL00001.CSV", text, 300000, EIO);
     if (!flaky.MountError().empty())
         GTEST_SKIP() << flaky.MountError();
-    EXPECT_EQ(FailureOf(dir / "VXL00001.CSV"), "E/A-Fehler " + std::to_string(EIO));
+    EXPECT_FAILURE(AnalyseLog(dir / "VXL00001.CSV"), "E/A-Fehler " + std::to_string(EIO));
     EXPECT_GT(flaky.FailedReads(), 0);
 }
 

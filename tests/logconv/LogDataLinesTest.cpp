@@ -36,6 +36,24 @@ TEST(LogDataLines, GivesTheFieldsReadOfEveryDataLineLongEnough) {
               (Lines{{"1", "2"}, {"1", "2"}, {"", "c"}, {"q", "r\""}}));
 }
 
+TEST(LogDataLines, CountsTheShortLinesAndTheBytesRead) {
+    test::TempDir dir;
+    const std::string log = "Volantrix Log;V0.394\r\n"
+                            "00;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16\r\n"
+                            "x;\"q;r;s;t\";;;;;;;;;;;;\n" // 16 semicolons, 14 fields
+                            "00;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16";
+    test::WriteFile(dir / "VXL00001.CSV", log);
+    LogDataLines lines(dir / "VXL00001.CSV", 15);
+    EXPECT_EQ(lines.BytesRead(), 0u);
+    ASSERT_TRUE(lines.Next());
+    EXPECT_EQ(lines.BytesRead(), 22u + 43u - 2u); // two lines, their CRs not counted
+    EXPECT_EQ(lines.ShortLines(), 0u);
+    ASSERT_TRUE(lines.Next());
+    EXPECT_EQ(lines.ShortLines(), 1u);
+    EXPECT_FALSE(lines.Next());
+    EXPECT_EQ(lines.BytesRead(), log.size() - 2 + 1); // and an LF for the last line's end
+}
+
 TEST(LogDataLines, EndsAtTheEndOfInputMark) {
     test::TempDir dir;
     test::WriteFile(dir / "VXL00001.CSV",
