@@ -1,5 +1,6 @@
 #include "LogLoader.h"
 
+#include "fileio/Failure.h"
 #include "flight/FlightLog.h"
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
@@ -56,6 +57,9 @@ void LogLoader::startNext() {
             std::optional<vx::FlightLog> log = vx::AnalyseLog(path, report, &cancel_);
             if (log)
                 result_ = std::make_shared<vx::FlightLog>(std::move(*log));
+        } catch (const vx::Failure& failure) {
+            const std::string& message = failure.Message(); // whole, NUL bytes included
+            error_ = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
         } catch (const std::exception& failure) {
             error_ = QString::fromUtf8(failure.what());
         }
