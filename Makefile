@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
-# make bench - build optimised and print the conversion benchmark's figures
+# make bench - build optimised and print the conversion and flight analysis benchmarks' figures
+# make bench-view - build optimised and print the flight viewer's figures (offscreen)
 # make package - the Debian package of the build above, checked by lintian and the validators
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
 # make windows      - cross-build the core, volantrix-convert and the core tests for Windows
@@ -10,8 +11,8 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test package bench sanitize fuzz fuzz-smoke windows windows-test \
-  clean
+.PHONY: all deps configure build run test package bench bench-view sanitize fuzz fuzz-smoke \
+  windows windows-test clean
 
 all: build
 
@@ -40,8 +41,14 @@ package:
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_GUI=OFF -DVX_BUILD_TESTS=OFF
-	cmake --build build-bench -j$(JOBS) --target volantrix-bench
+	cmake --build build-bench -j$(JOBS) --target volantrix-bench volantrix-flight-bench
 	./build-bench/bench/volantrix-bench
+	./build-bench/bench/volantrix-flight-bench
+
+bench-view: deps
+	cmake -S . -B build-bench-view -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF
+	cmake --build build-bench-view -j$(JOBS) --target volantrix-view-bench
+	./build-bench-view/bench/volantrix-view-bench
 
 # The whole test suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -88,4 +95,4 @@ windows-test: windows
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-bench build-sanitize build-fuzz $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-bench build-bench-view build-sanitize build-fuzz $(WINDOWS_BUILD)

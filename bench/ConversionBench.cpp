@@ -3,6 +3,7 @@
 // Usage: volantrix-bench [DATA_LINES [BIG_DATA_LINES]]
 //        (defaults 1000000, about 81 MB, and 12000000, about 1 GB; 0 leaves the big log out)
 
+#include "BenchLog.h"
 #include "logconv/Conversions.h"
 
 #include <algorithm>
@@ -17,34 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A deterministic flight: the same log on every run, positions drifting around 48 N 8 E.
-void WriteLog(const std::filesystem::path& path, long lines) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    std::fputs("Volantrix Log;V0.394\r\n", file);
-    std::uint32_t state = 20100612;
-    auto next = [&state](std::uint32_t range) {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<long>((state >> 8) % range);
-    };
-    long latitude = 48123456, longitude = 8123456, baro = 4500, gps = 780;
-    for (long i = 0; i < lines; ++i) {
-        latitude += next(201) - 100;
-        longitude += next(201) - 100;
-        baro += next(21) - 10;
-        gps += next(5) - 2;
-        std::fprintf(file,
-                     "%02ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld\r\n",
-                     i % 100, 10000 + next(90000), i + 1, next(61) - 30, baro, 1000 + next(9000),
-                     next(100), next(100), 100 + next(900), next(10), longitude, latitude, gps,
-                     next(120), 1000 + next(9000), 100 + next(900), 1000 + next(9000));
-    }
-    std::fclose(file);
-}
 
 struct Measurement {
     double seconds;
@@ -80,7 +53,7 @@ constexpr long kPeakLimitKilobytes = 16 * 1024;
 // (the best time counts, against a noisy machine), prints a table, and removes log and outputs.
 bool MeasureLog(const std::filesystem::path& dir, const char* title, long lines, int rounds) {
     const std::filesystem::path log = dir / "VXL00001.CSV";
-    WriteLog(log, lines);
+    WriteBenchLog(log, lines);
     const double megabytes = static_cast<double>(std::filesystem::file_size(log)) / 1e6;
     std::printf("%s: %ld data lines, %.1f MB\n", title, lines, megabytes);
     std::printf("%-12s %12s %10s %10s %12s\n", "conversion", "lines/s", "MB/s", "seconds",

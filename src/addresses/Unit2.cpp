@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "ui_TForm2.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
 #include "widgets/UpDown.h"
@@ -47,7 +48,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_uni
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 
-    placement_.Place(this, kFormGeometry);
+    placement_ = new vx::ui::WindowPlacement(this);
+    placement_->Place(kFormGeometry);
     FormCreate();
 }
 
@@ -117,19 +119,4 @@ void TForm2::Button1Click() {
 
 void TForm2::Button2Click() {
     ApplyAddressDefaults();
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    placement_.FrameMayBeKnown(this);
-}
-
-void TForm2::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    placement_.FrameMayBeKnown(this);
-}
-
-void TForm2::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placement_.FrameMayBeKnown(this);
 }

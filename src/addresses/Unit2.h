@@ -42,11 +42,6 @@ class TForm2 : public QWidget {
     void Button1Click();
     void Button2Click();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     struct Row {
         vx::ui::UpDown* upDown;
@@ -62,5 +57,5 @@ class TForm2 : public QWidget {
     std::unique_ptr<Ui::TForm2> ui_;
     vx::AddressRecord addressRecord_;
     Row rows_[vx::kAddressCount] = {};
-    vx::ui::OuterPlacement placement_;
+    vx::ui::WindowPlacement* placement_;
 };

@@ -2,7 +2,7 @@
 // The log's date and time in the GPX completion message, as the system's locale writes a short
 // date and a long time, always with a four-digit year.
 
-#include "logconv/Gpx.h"
+#include "logconv/LocalDateTime.h"
 
 #include <QLocale>
 #include <QString>

@@ -8,11 +8,11 @@
 #include "setup/SetupFile.h"
 #include "setup/Version.h"
 #include "ui_TForm1.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
 
 #include <QAction>
-#include <QResizeEvent>
 #include <QStringList>
 
 #include <cstring>
@@ -21,9 +21,6 @@ namespace {
 
 using vx::ui::CurrentDialogs;
 using vx::ui::RunCommand;
-
-// The window's outer geometry before the settings file is read.
-constexpr QRect kFormGeometry(945, 55, 868, 852);
 
 const QString kStartCaption = QStringLiteral("VolantrixTool ") + vx::kProgramVersion +
                               QStringLiteral(" für   brelvik Volantrix ");
@@ -45,19 +42,6 @@ QString InformationText() {
                        QStringLiteral("Download unter User Info bei ") + vx::kMakerWebAddress}
         .join(QLatin1Char('\r'));
 }
-
-// The handler of each conversion item of the menu, by the item's name in the conversion table.
-struct ConversionHandler {
-    const char* menuItemName;
-    void (TForm1::*handler)();
-};
-constexpr ConversionHandler kConversionHandlers[] = {
-    {"nachKML2D1", &TForm1::nachKML2D1Click},
-    {"nachKML3D1", &TForm1::nachKML3D1Click},
-    {"nachKMLmitbaromHhe1", &TForm1::nachKMLmitbaromHhe1Click},
-    {"nachGMX1", &TForm1::nachGPX1Click},
-    {"frSkyplotter1", &TForm1::frSkyplotter1Click},
-};
 
 const vx::ConversionFormat* FindByMenuItem(const char* menuItemName) {
     for (const vx::ConversionFormat& format : vx::ConversionFormats()) {
@@ -96,25 +80,24 @@ void TForm1::BuildConversionMenu() {
         auto* item = new QAction(QString::fromUtf8(format.caption), this);
         item->setObjectName(QString::fromUtf8(format.menuItemName));
         ui_->DatenKonvertierung1->addAction(item);
-        for (const ConversionHandler& entry : kConversionHandlers) {
-            if (std::strcmp(entry.menuItemName, format.menuItemName) == 0)
-                connect(item, &QAction::triggered, this, entry.handler);
-        }
+        connect(item, &QAction::triggered, this, [this, &format] { ConvertLog(format); });
     }
 }
 
 void TForm1::FormCreate() {
-    placing_ = true;
-    placement_.Place(this, kFormGeometry);
+    placement_ = new vx::ui::WindowPlacement(this);
+    placement_->OnUserResize([this] { FormResize(); });
+    // The settings' defaults are the window's geometry before the settings file is read.
+    const vx::ToolSettings defaults;
+    placement_->Place(QRect(defaults.left, defaults.top, defaults.width, defaults.height));
     QRect outer = vx::ui::OuterGeometry(this);
     toolSettings_.left = outer.x();
     toolSettings_.top = outer.y();
     toolSettings_.width = outer.width();
     toolSettings_.height = outer.height();
     vx::LoadToolSettings(toolSettings_);
-    placement_.Place(this, QRect(toolSettings_.left, toolSettings_.top, toolSettings_.width,
-                                 toolSettings_.height));
-    placing_ = false;
+    placement_->Place(
+        QRect(toolSettings_.left, toolSettings_.top, toolSettings_.width, toolSettings_.height));
 
     vx::LoadDefaultSetup(setupRecord_);
     editor_->ApplySetupToForm();
@@ -132,24 +115,6 @@ void TForm1::SaveSettings() {
 
 void TForm1::FormResize() {
     RunCommand(this, [this] { SaveSettings(); });
-}
-
-void TForm1::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    bool correcting = placement_.FrameMayBeKnown(this);
-    // The first size a window is shown with is no change; neither is our own placing.
-    if (!placing_ && !correcting && event->oldSize().isValid() && event->oldSize() != event->size())
-        FormResize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    placement_.FrameMayBeKnown(this);
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    placement_.FrameMayBeKnown(this);
 }
 
 void TForm1::Setupladen1Click() {
@@ -239,17 +204,20 @@ void TForm1::frSkyplotter1Click() {
     ConvertLog("frSkyplotter1");
 }
 
+// The named handlers do what their menu items do.
 void TForm1::ConvertLog(const char* menuItemName) {
-    const vx::ConversionFormat* format = FindByMenuItem(menuItemName);
-    if (!format)
-        return;
-    RunCommand(this, [this, format] {
+    if (const vx::ConversionFormat* format = FindByMenuItem(menuItemName))
+        ConvertLog(*format);
+}
+
+void TForm1::ConvertLog(const vx::ConversionFormat& format) {
+    RunCommand(this, [this, &format] {
         std::optional<QString> log = CurrentDialogs().OpenFile(this, kLogFilter, lastLog_);
         if (!log)
             return;
         lastLog_ = *log;
         vx::ConversionResult result =
-            vx::RunConversion(*format, vx::ui::ToPath(*log), toolSettings_.FirmwareVersion);
+            vx::RunConversion(format, vx::ui::ToPath(*log), toolSettings_.FirmwareVersion);
         QString message = QString::fromStdString(vx::CompletionMessage(result.outputName));
         if (result.baseTime)
             message += QLatin1Char('\r') + LocalDateTimeText(*result.baseTime);

@@ -50,16 +50,12 @@ class TForm1 : public QMainWindow {
     void frSkyplotter1Click();
     void Info1Click();
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
   private:
     void FormCreate();
     void FormResize();
     void BuildConversionMenu();
     void ConvertLog(const char* menuItemName);
+    void ConvertLog(const vx::ConversionFormat& format);
     // Puts the window's current outer geometry into the settings, then writes them.
     void SaveSettings();
 
@@ -68,8 +64,7 @@ class TForm1 : public QMainWindow {
     vx::ToolSettings toolSettings_;
     vx::SetupEditor* editor_ = nullptr;
     TForm2* addressWindow_ = nullptr;
-    vx::ui::OuterPlacement placement_;
-    bool placing_ = false;
+    vx::ui::WindowPlacement* placement_;
     // What OpenDialog1 and OpenDialog2 offer again: the file chosen at their previous use.
     QString lastLog_;
     QString lastSetupFile_;

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "addresses/Unit2.h"
 #include "fileio/Platform.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
     vx::platform::ReportWriteFailuresAsErrors();
 
     QApplication application(argc, argv);
+    vx::ui::InstallGermanQtTexts(application);
     TForm1 form1;
     TForm2 form2;
     form1.SetAddressWindow(&form2);

@@ -3,8 +3,10 @@
 #include "fileio/Failure.h"
 #include "fileio/PathText.h"
 #include "fileio/Platform.h"
+#include "flight/FlightLog.h"
+#include "flight/Summary.h"
 #include "logconv/Conversions.h"
-#include "logconv/NumberText.h"
+#include "logconv/NumberParse.h"
 #include "settings/ToolSettings.h"
 #include "setup/Version.h"
 
@@ -24,11 +26,13 @@ struct Options {
     const vx::ConversionFormat* format = nullptr;
     std::optional<std::int32_t> firmwareVersion;
     std::vector<std::string> logs;
+    bool summary = false;
     bool help = false;
     bool version = false;
 };
 
 constexpr const char* kShortUsage = "Aufruf: volantrix-convert --to FORMAT [--firmware N] LOG...\n"
+                                    "       volantrix-convert --summary LOG...\n"
                                     "       volantrix-convert --help | --version\n";
 
 std::string Usage() {
@@ -45,7 +49,8 @@ std::string Usage() {
     }
     text += "\n"
             "--firmware N  FirmwareVersion für skyplotter (sonst aus VolantrixTool.ini, 0 ohne "
-            "Datei)\n";
+            "Datei)\n"
+            "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n";
     return text;
 }
 
@@ -76,6 +81,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             optionsEnded = true;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
+        } else if (name == "--summary") {
+            options.summary = true;
         } else if (name == "--version") {
             options.version = true;
         } else if (name == "--to") {
@@ -94,7 +101,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
     }
     if (options.help || options.version)
         return std::nullopt;
-    if (!options.format)
+    if (options.format && options.summary)
+        return std::string("--to und --summary schließen einander aus");
+    if (!options.format && !options.summary)
         return std::string("--to FORMAT fehlt");
     if (options.logs.empty())
         return std::string("Kein LOG angegeben");
@@ -140,6 +149,24 @@ class StandardOutput {
     }
     int error_ = 0;
 };
+
+// One table for all logs; a log that cannot be read is reported and left out.
+int PrintSummary(const std::vector<std::string>& logs, StandardOutput& out) {
+    out.Write(vx::SummaryHeader());
+    int status = 0;
+    for (const std::string& log : logs) {
+        try {
+            out.Write(vx::SummaryRows(log, *vx::AnalyseLog(vx::PathFromUtf8(log))));
+        } catch (const vx::Failure& failure) {
+            StandardOutput::PrintError(log, failure.Message());
+            status = 1;
+        } catch (const std::exception& failure) {
+            StandardOutput::PrintError(log, failure.what());
+            status = 1;
+        }
+    }
+    return status;
+}
 
 // Converts every log; 1 when any failed.
 int ConvertAll(const Options& options, StandardOutput& out) {
@@ -195,6 +222,8 @@ int main(int argc, char** argv) {
         out.Write(Usage());
     else if (options.version)
         out.Write(std::string(vx::kProgramVersion) + "\n");
+    else if (options.summary)
+        status = PrintSummary(options.logs, out);
     else
         status = ConvertAll(options, out);
     return out.Close() ? status : 1;

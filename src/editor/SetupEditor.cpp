@@ -1,6 +1,7 @@
 #include "SetupEditor.h"
 
 #include "ui_SetupEditor.h"
+#include "widgets/GroupFrames.h"
 #include "widgets/RadioButton.h"
 #include "widgets/UpDown.h"
 #include "widgets/ValueMemo.h"
@@ -15,8 +16,6 @@
 #include <array>
 
 namespace vx {
-
-using binding::Scale;
 
 namespace {
 
@@ -41,21 +40,7 @@ SetupEditor::SetupEditor(SetupRecord& record, QWidget* parent)
     // The second "Warnschwelle" (Label14) lies behind this group box and must not show through.
     ui_->GroupBox1->setAutoFillBackground(true);
     ApplyFonts();
-    auto& f = *ui_;
-    choices_ = {
-        {f.RadioButton1, 4, 1},   {f.RadioButton2, 4, 2},   {f.RadioButton30, 4, 3},
-        {f.RadioButton31, 4, 4},  {f.RadioButton32, 4, 5},  {f.RadioButton33, 4, 6},
-        {f.RadioButton3, 5, 1},   {f.RadioButton4, 5, 2},   {f.RadioButton5, 5, 3},
-        {f.RadioButton29, 5, 4},  {f.RadioButton6, 8, 0},   {f.RadioButton7, 8, 1},
-        {f.RadioButton8, 8, 2},   {f.RadioButton9, 8, 3},   {f.RadioButton10, 8, 4},
-        {f.RadioButton11, 9, 0},  {f.RadioButton12, 9, 1},  {f.RadioButton13, 9, 2},
-        {f.RadioButton14, 9, 3},  {f.RadioButton15, 9, 4},  {f.RadioButton16, 9, 5},
-        {f.RadioButton19, 10, 0}, {f.RadioButton17, 10, 1}, {f.RadioButton18, 10, 2},
-        {f.RadioButton20, 10, 3}, {f.RadioButton28, 10, 4}, {f.RadioButton23, 14, 1},
-        {f.RadioButton24, 14, 2}, {f.RadioButton25, 14, 3}, {f.RadioButton41, 14, 4},
-        {f.RadioButton26, 15, 1}, {f.RadioButton27, 15, 0}, {f.RadioButton34, 19, 0},
-        {f.RadioButton35, 19, 1}, {f.RadioButton36, 19, 2},
-    };
+    BuildTables();
     ConnectHandlers();
 }
 
@@ -77,78 +62,100 @@ void SetupEditor::ApplyFonts() {
         w->setFont(ui::WindowFont(12, false));
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
+    ui::UseEtchedGroupFrames(this);
+}
+
+// Every control of the form: which byte it writes and which handler runs for it.
+void SetupEditor::BuildTables() {
+    auto& f = *ui_;
+    using S = SetupEditor;
+    choices_ = {
+        {f.RadioButton1, 4, 1, &S::RadioButton1Click},
+        {f.RadioButton2, 4, 2, &S::RadioButton2Click},
+        {f.RadioButton30, 4, 3, &S::RadioButton30Click},
+        {f.RadioButton31, 4, 4, &S::RadioButton31Click},
+        {f.RadioButton32, 4, 5, &S::RadioButton32Click},
+        {f.RadioButton33, 4, 6, &S::RadioButton33Click},
+        {f.RadioButton3, 5, 1, &S::RadioButton3Click},
+        {f.RadioButton4, 5, 2, &S::RadioButton4Click},
+        {f.RadioButton5, 5, 3, &S::RadioButton5Click},
+        {f.RadioButton29, 5, 4, &S::RadioButton29Click},
+        {f.RadioButton6, 8, 0, &S::RadioButton6Click},
+        {f.RadioButton7, 8, 1, &S::RadioButton7Click},
+        {f.RadioButton8, 8, 2, &S::RadioButton8Click},
+        {f.RadioButton9, 8, 3, &S::RadioButton9Click},
+        {f.RadioButton10, 8, 4, &S::RadioButton10Click},
+        {f.RadioButton11, 9, 0, &S::RadioButton11Click},
+        {f.RadioButton12, 9, 1, &S::RadioButton12Click},
+        {f.RadioButton13, 9, 2, &S::RadioButton13Click},
+        {f.RadioButton14, 9, 3, &S::RadioButton14Click},
+        {f.RadioButton15, 9, 4, &S::RadioButton15Click},
+        {f.RadioButton16, 9, 5, &S::RadioButton16Click},
+        {f.RadioButton19, 10, 0, &S::RadioButton19Click},
+        {f.RadioButton17, 10, 1, &S::RadioButton17Click},
+        {f.RadioButton18, 10, 2, &S::RadioButton18Click},
+        {f.RadioButton20, 10, 3, &S::RadioButton20Click},
+        {f.RadioButton28, 10, 4, &S::RadioButton28Click},
+        {f.RadioButton23, 14, 1, &S::RadioButton23Click},
+        {f.RadioButton24, 14, 2, &S::RadioButton24Click},
+        {f.RadioButton25, 14, 3, &S::RadioButton25Click},
+        {f.RadioButton41, 14, 4, &S::RadioButton41Click},
+        {f.RadioButton26, 15, 1, &S::RadioButton26Click},
+        {f.RadioButton27, 15, 0, &S::RadioButton27Click},
+        {f.RadioButton34, 19, 0, &S::RadioButton34Click},
+        {f.RadioButton35, 19, 1, &S::RadioButton35Click},
+        {f.RadioButton36, 19, 2, &S::RadioButton36Click},
+    };
+    auto value = [](std::size_t byteIndex, ui::UpDown* spin, ui::ValueMemo* memo, QCheckBox* box,
+                    Handler spinHandler, Handler boxHandler) {
+        return ValueControls{ValueGroupOfByte(byteIndex), spin, memo, box, spinHandler, boxHandler};
+    };
+    values_ = {
+        value(0, f.UpDown1, f.Memo2, nullptr, &S::UpDown1Click, nullptr),
+        value(1, f.UpDown2, f.Memo3, nullptr, &S::UpDown2Click, nullptr),
+        value(2, f.UpDown3, f.Memo4, nullptr, &S::UpDown3Click, nullptr),
+        value(3, f.UpDown4, f.Memo5, f.CheckBox1, &S::UpDown4Click, &S::CheckBox1Click),
+        value(6, f.UpDown5, f.Memo6, nullptr, &S::UpDown5Click, nullptr),
+        value(7, f.UpDown6, f.Memo7, nullptr, &S::UpDown6Click, nullptr),
+        value(11, f.UpDown7, f.Memo8, f.CheckBox2, &S::UpDown7Click, &S::CheckBox2Click),
+        value(12, f.UpDown8, f.Memo9, f.CheckBox3, &S::UpDown8Click, &S::CheckBox3Click),
+        value(13, f.UpDown9, f.Memo10, f.CheckBox4, &S::UpDown9Click, &S::CheckBox4Click),
+        value(16, f.UpDown10, f.Memo13, nullptr, &S::UpDown10Click, nullptr),
+        value(17, f.UpDown11, f.Memo14, f.CheckBox6, &S::UpDown11Click, &S::CheckBox6Click),
+        value(18, f.UpDown12, f.Memo15, f.CheckBox5, &S::UpDown12Click, &S::CheckBox5Click),
+    };
+    otherButtons_ = {
+        {f.RadioButton40, &S::RadioButton40Click}, {f.RadioButton37, &S::RadioButton37Click},
+        {f.RadioButton38, &S::RadioButton38Click}, {f.RadioButton39, &S::RadioButton39Click},
+        {f.RadioButton21, &S::RadioButton21Click}, {f.RadioButton22, &S::RadioButton22Click},
+    };
+    for (const ValueControls& controls : values_) {
+        const ValueGroup& group = *controls.group;
+        controls.spin->setMin(group.minimum);
+        controls.spin->setMax(group.maximum);
+        controls.spin->setIncrement(group.increment);
+        controls.spin->setPosition(group.start);
+    }
 }
 
 void SetupEditor::ConnectHandlers() {
-    auto& f = *ui_;
-    auto spin = [this](ui::UpDown* control, void (SetupEditor::*handler)()) {
-        connect(control, &ui::UpDown::Click, this, handler);
-    };
-    auto radio = [this](ui::RadioButton* control, void (SetupEditor::*handler)()) {
-        connect(control, &ui::RadioButton::Click, this, handler);
-    };
-    auto check = [this](QCheckBox* control, void (SetupEditor::*handler)()) {
-        connect(control, &QCheckBox::clicked, this, handler);
-    };
-    spin(f.UpDown1, &SetupEditor::UpDown1Click);
-    radio(f.RadioButton40, &SetupEditor::RadioButton40Click);
-    radio(f.RadioButton37, &SetupEditor::RadioButton37Click);
-    radio(f.RadioButton38, &SetupEditor::RadioButton38Click);
-    radio(f.RadioButton39, &SetupEditor::RadioButton39Click);
-    radio(f.RadioButton34, &SetupEditor::RadioButton34Click);
-    radio(f.RadioButton35, &SetupEditor::RadioButton35Click);
-    radio(f.RadioButton36, &SetupEditor::RadioButton36Click);
-    spin(f.UpDown2, &SetupEditor::UpDown2Click);
-    spin(f.UpDown3, &SetupEditor::UpDown3Click);
-    check(f.CheckBox1, &SetupEditor::CheckBox1Click);
-    spin(f.UpDown4, &SetupEditor::UpDown4Click);
-    radio(f.RadioButton1, &SetupEditor::RadioButton1Click);
-    radio(f.RadioButton2, &SetupEditor::RadioButton2Click);
-    radio(f.RadioButton30, &SetupEditor::RadioButton30Click);
-    radio(f.RadioButton31, &SetupEditor::RadioButton31Click);
-    radio(f.RadioButton32, &SetupEditor::RadioButton32Click);
-    radio(f.RadioButton33, &SetupEditor::RadioButton33Click);
-    radio(f.RadioButton3, &SetupEditor::RadioButton3Click);
-    radio(f.RadioButton4, &SetupEditor::RadioButton4Click);
-    radio(f.RadioButton5, &SetupEditor::RadioButton5Click);
-    radio(f.RadioButton29, &SetupEditor::RadioButton29Click);
-    radio(f.RadioButton6, &SetupEditor::RadioButton6Click);
-    radio(f.RadioButton7, &SetupEditor::RadioButton7Click);
-    radio(f.RadioButton8, &SetupEditor::RadioButton8Click);
-    radio(f.RadioButton9, &SetupEditor::RadioButton9Click);
-    radio(f.RadioButton10, &SetupEditor::RadioButton10Click);
-    radio(f.RadioButton21, &SetupEditor::RadioButton21Click);
-    radio(f.RadioButton22, &SetupEditor::RadioButton22Click);
-    spin(f.UpDown9, &SetupEditor::UpDown9Click);
-    check(f.CheckBox4, &SetupEditor::CheckBox4Click);
-    spin(f.UpDown5, &SetupEditor::UpDown5Click);
-    spin(f.UpDown6, &SetupEditor::UpDown6Click);
-    radio(f.RadioButton11, &SetupEditor::RadioButton11Click);
-    radio(f.RadioButton12, &SetupEditor::RadioButton12Click);
-    radio(f.RadioButton13, &SetupEditor::RadioButton13Click);
-    radio(f.RadioButton14, &SetupEditor::RadioButton14Click);
-    radio(f.RadioButton15, &SetupEditor::RadioButton15Click);
-    radio(f.RadioButton16, &SetupEditor::RadioButton16Click);
-    radio(f.RadioButton19, &SetupEditor::RadioButton19Click);
-    radio(f.RadioButton17, &SetupEditor::RadioButton17Click);
-    radio(f.RadioButton18, &SetupEditor::RadioButton18Click);
-    radio(f.RadioButton20, &SetupEditor::RadioButton20Click);
-    radio(f.RadioButton28, &SetupEditor::RadioButton28Click);
-    check(f.CheckBox2, &SetupEditor::CheckBox2Click);
-    spin(f.UpDown7, &SetupEditor::UpDown7Click);
-    check(f.CheckBox3, &SetupEditor::CheckBox3Click);
-    spin(f.UpDown8, &SetupEditor::UpDown8Click);
-    radio(f.RadioButton23, &SetupEditor::RadioButton23Click);
-    radio(f.RadioButton24, &SetupEditor::RadioButton24Click);
-    radio(f.RadioButton25, &SetupEditor::RadioButton25Click);
-    radio(f.RadioButton41, &SetupEditor::RadioButton41Click);
-    radio(f.RadioButton26, &SetupEditor::RadioButton26Click);
-    radio(f.RadioButton27, &SetupEditor::RadioButton27Click);
-    spin(f.UpDown10, &SetupEditor::UpDown10Click);
-    check(f.CheckBox6, &SetupEditor::CheckBox6Click);
-    spin(f.UpDown11, &SetupEditor::UpDown11Click);
-    check(f.CheckBox5, &SetupEditor::CheckBox5Click);
-    spin(f.UpDown12, &SetupEditor::UpDown12Click);
+    for (const ValueControls& controls : values_) {
+        connect(controls.spin, &ui::UpDown::Click, this, controls.spinHandler);
+        if (controls.box)
+            connect(controls.box, &QCheckBox::clicked, this, controls.boxHandler);
+    }
+    for (const Choice& choice : choices_)
+        connect(choice.button, &ui::RadioButton::Click, this, choice.handler);
+    for (const auto& [button, handler] : otherButtons_)
+        connect(button, &ui::RadioButton::Click, this, handler);
+}
+
+const SetupEditor::ValueControls& SetupEditor::Controls(std::size_t byteIndex) const {
+    for (const ValueControls& controls : values_) {
+        if (controls.group->byteIndex == byteIndex)
+            return controls;
+    }
+    return values_.front(); // every byte asked for has its row
 }
 
 // ---- Presentation: sets controls only, never a byte, never a handler ----
@@ -168,54 +175,36 @@ void SetupEditor::ApplySetupAfterFirmwareChoice() {
 }
 
 void SetupEditor::Present(std::size_t index) {
-    auto& f = *ui_;
-    const std::uint8_t value = SetupByte(record_, index);
     switch (index) {
     case 0:
         return PresentOptionFlags();
-    case 1:
-        return PresentSpin(f.UpDown2, f.Memo3, value, Scale::Whole);
-    case 2:
-        return PresentSpin(f.UpDown3, f.Memo4, value, Scale::Whole);
-    case 3:
-        return PresentSwitchable(f.CheckBox1, f.UpDown4, f.Memo5, value,
-                                 binding::IsNoIntegralVarioAnnouncement(value), Scale::Whole);
-    case 6:
-        return PresentSpin(f.UpDown5, f.Memo6, value, Scale::Tenths);
-    case 7:
-        return PresentSpin(f.UpDown6, f.Memo7, value, Scale::NegativeTenths);
-    case 11:
-        return PresentSwitchable(f.CheckBox2, f.UpDown7, f.Memo8, value, value == 0, Scale::Whole);
-    case 12:
-        return PresentSwitchable(f.CheckBox3, f.UpDown8, f.Memo9, value, value == 0, Scale::Halves);
     case 13:
         return PresentIntegralVarioAnnouncements();
-    case 16:
-        return PresentSpin(f.UpDown10, f.Memo13, value, Scale::Whole);
     case 17:
         return PresentMotorBatteryCapacity();
-    case 18:
-        return PresentSwitchable(f.CheckBox5, f.UpDown12, f.Memo15, value, value == 0,
-                                 Scale::Whole);
     default:
+        if (ValueGroupOfByte(index))
+            return PresentValue(Controls(index));
         return PresentChoice(index);
     }
 }
 
-void SetupEditor::PresentSpin(ui::UpDown* spin, ui::ValueMemo* memo, std::uint8_t value,
-                              Scale scale) {
-    spin->setPosition(value); // held at the nearer end; the text shows the value itself
-    ShowValue(memo, value, scale);
+void SetupEditor::PresentSpin(const ValueControls& controls, std::uint8_t value) {
+    controls.spin->setPosition(value); // held at the nearer end; the text shows the value itself
+    ShowValue(controls, value);
 }
 
-void SetupEditor::PresentSwitchable(QCheckBox* off, ui::UpDown* spin, ui::ValueMemo* memo,
-                                    std::uint8_t value, bool isOff, Scale scale) {
-    off->setChecked(isOff);
+void SetupEditor::PresentValue(const ValueControls& controls) {
+    const std::uint8_t value = Byte(controls.group->byteIndex);
+    if (controls.group->offBox == OffBox::None)
+        return PresentSpin(controls, value);
+    const bool isOff = IsOff(*controls.group, value);
+    controls.box->setChecked(isOff);
     if (isOff) {
-        memo->clear();
+        controls.memo->clear();
         return;
     }
-    PresentSpin(spin, memo, value, scale);
+    PresentSpin(controls, value);
 }
 
 void SetupEditor::PresentChoice(std::size_t index) {
@@ -229,7 +218,7 @@ void SetupEditor::PresentChoice(std::size_t index) {
 void SetupEditor::PresentOptionFlags() {
     auto& f = *ui_;
     const std::uint8_t value = record_.OptionFlags;
-    PresentSpin(f.UpDown1, f.Memo2, binding::WarningLevel(value), Scale::Whole);
+    PresentSpin(Controls(0), binding::WarningLevel(value));
     f.RadioButton40->SetSelected(!binding::HasSerialOutput(value));
     // With several output bits set, the last selection wins: the highest bit is shown.
     f.RadioButton37->SetSelected((value & binding::kNmeaBit) != 0);
@@ -258,7 +247,7 @@ void SetupEditor::PresentMotorBatteryCapacity() {
     const int capacity = binding::Capacity(value);
     f.UpDown11->setPosition(capacity);
     if (value != 0)
-        ShowValue(f.Memo14, capacity, Scale::Tenths);
+        ShowValue(Controls(17), capacity);
     else
         f.Memo14->clear(); // no capacity given: as at start-up
     f.CheckBox6->setChecked(binding::CapacityInPercent(value));
@@ -300,47 +289,70 @@ void SetupEditor::Store(std::size_t index, int value) {
     Byte(index) = binding::LowByte(value);
 }
 
-void SetupEditor::ShowValue(ui::ValueMemo* memo, int value, Scale scale) {
-    memo->setText(QString::fromStdString(binding::ValueText(value, scale, SystemDecimalPoint())));
+void SetupEditor::ShowValue(const ValueControls& controls, int value) {
+    controls.memo->setText(QString::fromStdString(
+        binding::ValueText(value, controls.group->scale, SystemDecimalPoint())));
 }
 
-void SetupEditor::StoreChoice(const ui::RadioButton* button) {
-    for (const Choice& choice : choices_)
-        if (choice.button == button)
-            Store(choice.byteIndex, choice.value);
+void SetupEditor::StoreSpin(const ValueControls& controls) {
+    Store(controls.group->byteIndex, controls.spin->position());
+    ShowValue(controls, controls.spin->position());
 }
 
-void SetupEditor::StoreSpin(std::size_t index, ui::UpDown* spin, ui::ValueMemo* memo, Scale scale) {
-    Store(index, spin->position());
-    ShowValue(memo, spin->position(), scale);
+void SetupEditor::StoreOff(const ValueControls& controls) {
+    Store(controls.group->byteIndex, controls.group->offValue);
+    controls.memo->clear();
 }
 
-void SetupEditor::StoreUnlessOff(std::size_t index, QCheckBox* off, ui::UpDown* spin,
-                                 ui::ValueMemo* memo, Scale scale) {
-    if (off->isChecked()) {
-        Store(index, 0);
-        memo->clear();
+// A spin arrow of a group: its position goes into the byte unless the box says "keine Ansage".
+void SetupEditor::SpinMoved(std::size_t byteIndex) {
+    const ValueControls& controls = Controls(byteIndex);
+    if (controls.group->offBox != OffBox::None && controls.box->isChecked())
+        return StoreOff(controls);
+    StoreSpin(controls);
+}
+
+// The "keine Ansage" box of a group, as its row says.
+void SetupEditor::BoxClicked(std::size_t byteIndex) {
+    const ValueControls& controls = Controls(byteIndex);
+    const bool off = controls.box->isChecked();
+    switch (controls.group->offBox) {
+    case OffBox::None:
         return;
+    case OffBox::RestoresStart:
+        if (off)
+            return StoreOff(controls);
+        controls.spin->setPosition(controls.group->start);
+        return StoreSpin(controls);
+    case OffBox::RestartsSpin:
+        // Unticking keeps the byte (0 after a tick) and shows it; the spin starts over either way.
+        if (off)
+            StoreOff(controls);
+        else
+            ShowValue(controls, Byte(byteIndex));
+        controls.spin->setPosition(controls.group->start);
+        return;
+    case OffBox::TakesSpin:
+        return SpinMoved(byteIndex);
     }
-    StoreSpin(index, spin, memo, scale);
 }
 
-// Unticking keeps the byte (0 after a tick) and shows it; the spin starts over either way.
-void SetupEditor::ToggleAlarmOff(std::size_t index, QCheckBox* off, ui::UpDown* spin,
-                                 ui::ValueMemo* memo, Scale scale, int spinStart) {
-    if (off->isChecked()) {
-        Store(index, 0);
-        memo->clear();
-    } else {
-        ShowValue(memo, Byte(index), scale);
+void SetupEditor::ChoiceClicked(const ui::RadioButton* button) {
+    for (const Choice& choice : choices_) {
+        if (choice.button != button)
+            continue;
+        if (const auto switchedOff =
+                binding::StoreChoice(record_, choice.byteIndex, binding::LowByte(choice.value))) {
+            Controls(*switchedOff).box->setChecked(true);
+            BoxClicked(*switchedOff);
+        }
     }
-    spin->setPosition(spinStart);
 }
 
 void SetupEditor::StoreOptionFlags(bool nmea, bool logView, bool skyNav) {
     const int level = ui_->UpDown1->position();
     record_.OptionFlags = binding::OptionFlags(level, nmea, logView, skyNav);
-    ShowValue(ui_->Memo2, level, Scale::Whole);
+    ShowValue(Controls(0), level);
 }
 
 void SetupEditor::StoreIntegralVarioAnnouncements() {
@@ -358,7 +370,7 @@ void SetupEditor::StoreMotorBatteryCapacity() {
     const int capacity = ui_->UpDown11->position();
     record_.MotorBatteryCapacity =
         binding::MotorBatteryCapacity(capacity, ui_->CheckBox6->isChecked());
-    ShowValue(ui_->Memo14, capacity, Scale::Tenths);
+    ShowValue(Controls(17), capacity);
 }
 
 // ---- Optional setups ----
@@ -380,87 +392,76 @@ void SetupEditor::RadioButton39Click() {
     StoreOptionFlags(false, false, true);
 }
 void SetupEditor::RadioButton34Click() {
-    StoreChoice(ui_->RadioButton34);
+    ChoiceClicked(ui_->RadioButton34);
 }
 void SetupEditor::RadioButton35Click() {
-    StoreChoice(ui_->RadioButton35);
+    ChoiceClicked(ui_->RadioButton35);
 }
 void SetupEditor::RadioButton36Click() {
-    StoreChoice(ui_->RadioButton36);
+    ChoiceClicked(ui_->RadioButton36);
 }
 
 // ---- Setups 1 to 5 and 8 ----
 
 void SetupEditor::UpDown2Click() {
-    StoreSpin(1, ui_->UpDown2, ui_->Memo3, Scale::Whole);
+    SpinMoved(1);
 }
 void SetupEditor::UpDown3Click() {
-    StoreSpin(2, ui_->UpDown3, ui_->Memo4, Scale::Whole);
+    SpinMoved(2);
 }
 
 void SetupEditor::CheckBox1Click() {
-    if (ui_->CheckBox1->isChecked()) {
-        record_.IntegralVarioInterval = binding::kNoIntegralVarioAnnouncement;
-        ui_->Memo5->clear();
-        return;
-    }
-    ui_->UpDown4->setPosition(binding::kIntegralVarioIntervalRestored);
-    StoreSpin(3, ui_->UpDown4, ui_->Memo5, Scale::Whole);
+    BoxClicked(3);
 }
 
 void SetupEditor::UpDown4Click() {
-    if (ui_->CheckBox1->isChecked()) {
-        record_.IntegralVarioInterval = binding::kNoIntegralVarioAnnouncement;
-        ui_->Memo5->clear();
-        return;
-    }
-    StoreSpin(3, ui_->UpDown4, ui_->Memo5, Scale::Whole);
+    SpinMoved(3);
 }
 
 void SetupEditor::RadioButton1Click() {
-    StoreChoice(ui_->RadioButton1);
+    ChoiceClicked(ui_->RadioButton1);
 }
 void SetupEditor::RadioButton2Click() {
-    StoreChoice(ui_->RadioButton2);
+    ChoiceClicked(ui_->RadioButton2);
 }
 void SetupEditor::RadioButton30Click() {
-    StoreChoice(ui_->RadioButton30);
+    ChoiceClicked(ui_->RadioButton30);
 }
 void SetupEditor::RadioButton31Click() {
-    StoreChoice(ui_->RadioButton31);
+    ChoiceClicked(ui_->RadioButton31);
 }
 void SetupEditor::RadioButton32Click() {
-    StoreChoice(ui_->RadioButton32);
+    ChoiceClicked(ui_->RadioButton32);
 }
 void SetupEditor::RadioButton33Click() {
-    StoreChoice(ui_->RadioButton33);
+    ChoiceClicked(ui_->RadioButton33);
 }
 void SetupEditor::RadioButton3Click() {
-    StoreChoice(ui_->RadioButton3);
+    ChoiceClicked(ui_->RadioButton3);
 }
 void SetupEditor::RadioButton4Click() {
-    StoreChoice(ui_->RadioButton4);
+    ChoiceClicked(ui_->RadioButton4);
 }
 void SetupEditor::RadioButton5Click() {
-    StoreChoice(ui_->RadioButton5);
+    ChoiceClicked(ui_->RadioButton5);
 }
 void SetupEditor::RadioButton29Click() {
-    StoreChoice(ui_->RadioButton29);
+    ChoiceClicked(ui_->RadioButton29);
 }
 void SetupEditor::RadioButton6Click() {
-    StoreChoice(ui_->RadioButton6);
+    ChoiceClicked(ui_->RadioButton6);
 }
 void SetupEditor::RadioButton7Click() {
-    StoreChoice(ui_->RadioButton7);
+    ChoiceClicked(ui_->RadioButton7);
 }
 void SetupEditor::RadioButton8Click() {
-    StoreChoice(ui_->RadioButton8);
+    ChoiceClicked(ui_->RadioButton8);
 }
 void SetupEditor::RadioButton9Click() {
-    StoreChoice(ui_->RadioButton9);
+    ChoiceClicked(ui_->RadioButton9);
 }
 void SetupEditor::RadioButton10Click() {
-    StoreChoice(ui_->RadioButton10);
+    ChoiceClicked(ui_->RadioButton10);
 }
 
 // ---- Setup 13 ----
@@ -483,83 +484,81 @@ void SetupEditor::CheckBox4Click() {
 // ---- Setups 6, 7, 9 to 12 and 14 to 18 ----
 
 void SetupEditor::UpDown5Click() {
-    StoreSpin(6, ui_->UpDown5, ui_->Memo6, Scale::Tenths);
+    SpinMoved(6);
 }
 void SetupEditor::UpDown6Click() {
-    StoreSpin(7, ui_->UpDown6, ui_->Memo7, Scale::NegativeTenths);
+    SpinMoved(7);
 }
 
-// Operation without a current sensor also switches off the motor-battery voltage alarm.
+// "Betrieb ohne Stromsensor" also switches off the motor-battery voltage alarm.
 void SetupEditor::RadioButton11Click() {
-    StoreChoice(ui_->RadioButton11);
-    ui_->CheckBox3->setChecked(true);
-    ToggleAlarmOff(12, ui_->CheckBox3, ui_->UpDown8, ui_->Memo9, Scale::Halves, 10);
+    ChoiceClicked(ui_->RadioButton11);
 }
 void SetupEditor::RadioButton12Click() {
-    StoreChoice(ui_->RadioButton12);
+    ChoiceClicked(ui_->RadioButton12);
 }
 void SetupEditor::RadioButton13Click() {
-    StoreChoice(ui_->RadioButton13);
+    ChoiceClicked(ui_->RadioButton13);
 }
 void SetupEditor::RadioButton14Click() {
-    StoreChoice(ui_->RadioButton14);
+    ChoiceClicked(ui_->RadioButton14);
 }
 void SetupEditor::RadioButton15Click() {
-    StoreChoice(ui_->RadioButton15);
+    ChoiceClicked(ui_->RadioButton15);
 }
 void SetupEditor::RadioButton16Click() {
-    StoreChoice(ui_->RadioButton16);
+    ChoiceClicked(ui_->RadioButton16);
 }
 void SetupEditor::RadioButton19Click() {
-    StoreChoice(ui_->RadioButton19);
+    ChoiceClicked(ui_->RadioButton19);
 }
 void SetupEditor::RadioButton17Click() {
-    StoreChoice(ui_->RadioButton17);
+    ChoiceClicked(ui_->RadioButton17);
 }
 void SetupEditor::RadioButton18Click() {
-    StoreChoice(ui_->RadioButton18);
+    ChoiceClicked(ui_->RadioButton18);
 }
 void SetupEditor::RadioButton20Click() {
-    StoreChoice(ui_->RadioButton20);
+    ChoiceClicked(ui_->RadioButton20);
 }
 void SetupEditor::RadioButton28Click() {
-    StoreChoice(ui_->RadioButton28);
+    ChoiceClicked(ui_->RadioButton28);
 }
 
 void SetupEditor::CheckBox2Click() {
-    ToggleAlarmOff(11, ui_->CheckBox2, ui_->UpDown7, ui_->Memo8, Scale::Whole, 5);
+    BoxClicked(11);
 }
 void SetupEditor::UpDown7Click() {
-    StoreUnlessOff(11, ui_->CheckBox2, ui_->UpDown7, ui_->Memo8, Scale::Whole);
+    SpinMoved(11);
 }
 void SetupEditor::CheckBox3Click() {
-    ToggleAlarmOff(12, ui_->CheckBox3, ui_->UpDown8, ui_->Memo9, Scale::Halves, 10);
+    BoxClicked(12);
 }
 void SetupEditor::UpDown8Click() {
-    StoreUnlessOff(12, ui_->CheckBox3, ui_->UpDown8, ui_->Memo9, Scale::Halves);
+    SpinMoved(12);
 }
 
 void SetupEditor::RadioButton23Click() {
-    StoreChoice(ui_->RadioButton23);
+    ChoiceClicked(ui_->RadioButton23);
 }
 void SetupEditor::RadioButton24Click() {
-    StoreChoice(ui_->RadioButton24);
+    ChoiceClicked(ui_->RadioButton24);
 }
 void SetupEditor::RadioButton25Click() {
-    StoreChoice(ui_->RadioButton25);
+    ChoiceClicked(ui_->RadioButton25);
 }
 void SetupEditor::RadioButton41Click() {
-    StoreChoice(ui_->RadioButton41);
+    ChoiceClicked(ui_->RadioButton41);
 }
 void SetupEditor::RadioButton26Click() {
-    StoreChoice(ui_->RadioButton26);
+    ChoiceClicked(ui_->RadioButton26);
 }
 void SetupEditor::RadioButton27Click() {
-    StoreChoice(ui_->RadioButton27);
+    ChoiceClicked(ui_->RadioButton27);
 }
 
 void SetupEditor::UpDown10Click() {
-    StoreSpin(16, ui_->UpDown10, ui_->Memo13, Scale::Whole);
+    SpinMoved(16);
 }
 void SetupEditor::CheckBox6Click() {
     StoreMotorBatteryCapacity();
@@ -568,12 +567,11 @@ void SetupEditor::UpDown11Click() {
     StoreMotorBatteryCapacity();
 }
 
-// Unlike Setups 11 and 12, unticking takes the spin position at once.
 void SetupEditor::CheckBox5Click() {
-    StoreUnlessOff(18, ui_->CheckBox5, ui_->UpDown12, ui_->Memo15, Scale::Whole);
+    BoxClicked(18);
 }
 void SetupEditor::UpDown12Click() {
-    StoreUnlessOff(18, ui_->CheckBox5, ui_->UpDown12, ui_->Memo15, Scale::Whole);
+    SpinMoved(18);
 }
 
 } // namespace vx

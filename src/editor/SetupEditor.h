@@ -5,13 +5,15 @@
 
 #include "setup/SetupRecord.h"
 
-#include "editor/SetupBinding.h"
+#include "setup/SetupBinding.h"
+#include "setup/SetupGroups.h"
 
 #include <QWidget>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -52,20 +54,33 @@ class SetupEditor : public QWidget {
     int AltitudeAnnouncementIndex() const;
 
   private:
+    using Handler = void (SetupEditor::*)();
+
     // A radio button that stores a fixed value in one byte.
     struct Choice {
         ui::RadioButton* button;
         std::size_t byteIndex;
         int value;
+        Handler handler;
     };
 
+    // The controls of a group with spin arrows; what they mean is the group's row.
+    struct ValueControls {
+        const ValueGroup* group;
+        ui::UpDown* spin;
+        ui::ValueMemo* memo;
+        QCheckBox* box; // "keine Ansage", or the group's other tick box
+        Handler spinHandler;
+        Handler boxHandler;
+    };
+
+    void BuildTables();
     void ConnectHandlers();
     void ApplyFonts();
+    const ValueControls& Controls(std::size_t byteIndex) const;
     void Present(std::size_t byteIndex);
-    void PresentSpin(ui::UpDown* spin, ui::ValueMemo* memo, std::uint8_t value,
-                     binding::Scale scale);
-    void PresentSwitchable(QCheckBox* off, ui::UpDown* spin, ui::ValueMemo* memo,
-                           std::uint8_t value, bool isOff, binding::Scale scale);
+    void PresentSpin(const ValueControls& controls, std::uint8_t value);
+    void PresentValue(const ValueControls& controls);
     void PresentChoice(std::size_t byteIndex);
     void PresentOptionFlags();
     void PresentIntegralVarioAnnouncements();
@@ -74,13 +89,12 @@ class SetupEditor : public QWidget {
 
     std::uint8_t& Byte(std::size_t index);
     void Store(std::size_t index, int value);
-    void ShowValue(ui::ValueMemo* memo, int value, binding::Scale scale);
-    void StoreChoice(const ui::RadioButton* button);
-    void StoreSpin(std::size_t index, ui::UpDown* spin, ui::ValueMemo* memo, binding::Scale scale);
-    void StoreUnlessOff(std::size_t index, QCheckBox* off, ui::UpDown* spin, ui::ValueMemo* memo,
-                        binding::Scale scale);
-    void ToggleAlarmOff(std::size_t index, QCheckBox* off, ui::UpDown* spin, ui::ValueMemo* memo,
-                        binding::Scale scale, int spinStart);
+    void ShowValue(const ValueControls& controls, int value);
+    void StoreSpin(const ValueControls& controls);
+    void StoreOff(const ValueControls& controls);
+    void SpinMoved(std::size_t byteIndex);
+    void BoxClicked(std::size_t byteIndex);
+    void ChoiceClicked(const ui::RadioButton* button);
     void StoreOptionFlags(bool nmea, bool logView, bool skyNav);
     void StoreIntegralVarioAnnouncements();
     void StoreAltitudeAnnouncement();
@@ -153,6 +167,8 @@ class SetupEditor : public QWidget {
     SetupRecord& record_;
     std::unique_ptr<Ui::SetupEditorForm> ui_;
     std::vector<Choice> choices_;
+    std::vector<ValueControls> values_;
+    std::vector<std::pair<ui::RadioButton*, Handler>> otherButtons_; // Setups 0 and 13
     // The form starts with "Werte als absolute Differenz in Meter" and no extra announcement.
     int integralValueMode_ = 1;
     int altitudeAnnouncementIndex_ = 0;

@@ -1,60 +1,49 @@
 #include "logconv/Conversions.h"
 
 #include "fileio/PathText.h"
+#include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/OutputFile.h"
 #include "logconv/Skyplotter.h"
-
-#include <array>
 
 namespace vx {
 
 namespace {
 
-ConversionResult Beside(const std::filesystem::path& log, std::string outputName) {
-    std::filesystem::path outputPath = log.parent_path() / PathFromUtf8(outputName);
-    return {std::move(outputName), std::move(outputPath), std::nullopt};
-}
+using BaseTime = std::optional<LocalDateTime>;
+using Log = std::filesystem::path;
 
-ConversionResult RunKml2D(const std::filesystem::path& log, std::int32_t) {
-    return Beside(log, ExportKml(log, false, false));
-}
-
-ConversionResult RunKmlGps(const std::filesystem::path& log, std::int32_t) {
-    return Beside(log, ExportKml(log, true, true));
-}
-
-ConversionResult RunKmlBaro(const std::filesystem::path& log, std::int32_t) {
-    return Beside(log, ExportKml(log, true, false));
-}
-
-ConversionResult RunGpx(const std::filesystem::path& log, std::int32_t) {
-    GpxResult gpx = ExportGpx(log);
-    ConversionResult result = Beside(log, std::move(gpx.outputName));
-    result.baseTime = gpx.baseTime;
-    return result;
-}
-
-ConversionResult RunSkyplotter(const std::filesystem::path& log, std::int32_t firmwareVersion) {
-    return Beside(log, ExportSkyplotter(log, firmwareVersion));
-}
-
-std::string KmlName(std::string_view bareName) {
-    return ReplaceExtension(bareName, ".kml");
-}
-
-std::string GpxName(std::string_view bareName) {
-    return ReplaceExtension(bareName, ".GPX");
-}
-
-constexpr std::array<ConversionFormat, 5> kConversionFormats{{
-    {"kml2d", "nachKML2D1", "nach KML 2D", RunKml2D, KmlName, false},
-    {"kml3d-gps", "nachKML3D1", "nach KML 3D mit GPS-Höhe", RunKmlGps, KmlName, false},
-    {"kml3d-baro", "nachKMLmitbaromHhe1", "nach KML 3D mit barom. Höhe", RunKmlBaro, KmlName,
+constexpr ConversionFormat kConversionFormats[] = {
+    {"kml2d", "nachKML2D1", "nach KML 2D", KmlOutputName,
+     [](const Log& log, const std::string& name, std::int32_t) {
+         WriteKml(log, name, false, false);
+         return BaseTime();
+     },
      false},
-    {"gpx", "nachGMX1", "nach GPX mit GPS-Höhe", RunGpx, GpxName, false},
-    {"skyplotter", "frSkyplotter1", "für Skyplotter", RunSkyplotter, SkyplotterName, true},
-}};
+    {"kml3d-gps", "nachKML3D1", "nach KML 3D mit GPS-Höhe", KmlOutputName,
+     [](const Log& log, const std::string& name, std::int32_t) {
+         WriteKml(log, name, true, true);
+         return BaseTime();
+     },
+     false},
+    {"kml3d-baro", "nachKMLmitbaromHhe1", "nach KML 3D mit barom. Höhe", KmlOutputName,
+     [](const Log& log, const std::string& name, std::int32_t) {
+         WriteKml(log, name, true, false);
+         return BaseTime();
+     },
+     false},
+    {"gpx", "nachGMX1", "nach GPX mit GPS-Höhe", GpxOutputName,
+     [](const Log& log, const std::string& name, std::int32_t) {
+         return BaseTime(WriteGpx(log, name));
+     },
+     false},
+    {"skyplotter", "frSkyplotter1", "für Skyplotter", SkyplotterOutputName,
+     [](const Log& log, const std::string& name, std::int32_t firmwareVersion) {
+         WriteSkyplotter(log, name, firmwareVersion);
+         return BaseTime();
+     },
+     true},
+};
 
 } // namespace
 
@@ -72,7 +61,10 @@ const ConversionFormat* FindConversion(std::string_view id) {
 
 ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,
                                std::int32_t firmwareVersion) {
-    return format.run(log, firmwareVersion);
+    std::string outputName = format.outputName(BareName(log));
+    std::optional<LocalDateTime> baseTime = format.write(log, outputName, firmwareVersion);
+    std::filesystem::path outputPath = log.parent_path() / PathFromUtf8(outputName);
+    return {std::move(outputName), std::move(outputPath), baseTime};
 }
 
 std::filesystem::path OutputPathOf(const ConversionFormat& format,

@@ -1,8 +1,9 @@
 #pragma once
-// The five conversions of a log, in the order of the main window's menu. The menu, the batch
-// converter's --to and its help text all read this one table.
+// The conversions of a log, in the order of the main window's menu: the one list of formats.
+// The menu, the batch converter's --to and its help text, the benchmark and the tests all read
+// it; a new format is a writer and a row here.
 
-#include "logconv/Gpx.h"
+#include "logconv/LocalDateTime.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +24,14 @@ struct ConversionFormat {
     const char* id;           // the batch converter's --to value
     const char* menuItemName; // the main window's menu item
     const char* caption;      // the menu caption, UTF-8
-    ConversionResult (*run)(const std::filesystem::path& log, std::int32_t firmwareVersion);
-    std::string (*outputName)(std::string_view logBareName); // the bare name `run` writes
+    // The output's bare name, from the log's.
+    std::string (*outputName)(std::string_view logName);
+    // Reads the log, then writes `outputName` beside it. Returns the time the output's times
+    // count from, for the formats whose message tells it.
+    std::optional<LocalDateTime> (*write)(const std::filesystem::path& log,
+                                          const std::string& outputName,
+                                          std::int32_t firmwareVersion);
+    // Whether `write` needs the firmware version (which may have to be read from the settings).
     bool usesFirmwareVersion;
 };
 

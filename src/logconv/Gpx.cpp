@@ -1,9 +1,11 @@
 #include "logconv/Gpx.h"
 
 #include "fileio/AtomicFile.h"
-#include "logconv/LogLine.h"
-#include "logconv/LogReader.h"
-#include "logconv/NumberText.h"
+#include "logconv/Coordinates.h"
+#include "logconv/LocalDateTime.h"
+#include "logconv/LogDataLines.h"
+#include "logconv/NumberFormat.h"
+#include "logconv/NumberParse.h"
 #include "logconv/OutputFile.h"
 
 #include <algorithm>
@@ -12,48 +14,6 @@
 namespace vx {
 
 namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's algorithms).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy =
-        (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, LocalDateTime& out) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    out.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    out.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    out.year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (out.month <= 2));
-}
-
-std::int64_t SecondsSinceEpoch(const LocalDateTime& t) {
-    return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-LocalDateTime FromSecondsSinceEpoch(std::int64_t seconds) {
-    std::int64_t days = seconds / 86400;
-    std::int64_t rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    LocalDateTime out{};
-    CivilFromDays(days, out);
-    out.hour = static_cast<int>(rest / 3600);
-    out.minute = static_cast<int>(rest / 60 % 60);
-    out.second = static_cast<int>(rest % 60);
-    return out;
-}
 
 char* Append(char* out, std::string_view text) {
     return std::copy(text.begin(), text.end(), out);
@@ -94,6 +54,8 @@ char* WriteCoordinate(char* out, double degrees) {
     return std::copy(plain.begin(), plain.end(), out);
 }
 
+constexpr std::size_t kGpxFieldsRead = kSpeedField + 1;
+
 constexpr const char* kGpxNamespace = "http://www.topografix.com/GPX/1/1";
 
 std::string GpxOpening() {
@@ -118,24 +80,16 @@ LocalDateTime ToTwoSeconds(LocalDateTime time) {
     return time;
 }
 
-GpxResult WriteGpx(LogReader& reader, const std::filesystem::path& log,
-                   const LocalDateTime& baseTime) {
-    const std::string outputName = ReplaceExtension(BareName(log), ".GPX");
+void WritePoints(LogDataLines& lines, const std::filesystem::path& log,
+                 const std::string& outputName, const LocalDateTime& baseTime) {
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write(GpxOpening());
 
     const std::int64_t baseSeconds = SecondsSinceEpoch(baseTime);
-    LogRecord record;
-    std::string_view line;
     // A coordinate without exponent needs at most 22 characters; the point time at most 30.
     char text[4 * kNumberTextCapacity + 64];
-    while (reader.NextLine(line)) {
-        if (!IsLogDataLine(line))
-            continue;
-        SplitLogLine(line, record);
-        if (record.fields.size() <= kSpeedField)
-            continue;
-        const auto& f = record.fields;
+    while (lines.Next()) {
+        const auto f = lines.Fields();
         // The time is read before the skip test: a bad time stops even a skipped line.
         const std::int32_t logTime = ParseInt32(f[kLogTimeField]);
         if (f[kLatitudeField] == "0" || f[kLongitudeField] == "0" || f[kLogTimeField] == "0")
@@ -166,23 +120,37 @@ GpxResult WriteGpx(LogReader& reader, const std::filesystem::path& log,
     }
     out.Write("</trkseg>\r\n</trk>\r\n</gpx>\r\n");
     out.Commit();
-    return {outputName, baseTime};
 }
 
 } // namespace
 
-LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds) {
-    return FromSecondsSinceEpoch(SecondsSinceEpoch(time) + seconds);
+std::string GpxOutputName(std::string_view logName) {
+    return ReplaceExtension(logName, ".GPX");
+}
+
+void WriteGpx(const std::filesystem::path& log, const std::string& outputName,
+              const LocalDateTime& baseTime) {
+    LogDataLines lines(log, kGpxFieldsRead);
+    WritePoints(lines, log, outputName, baseTime);
+}
+
+LocalDateTime WriteGpx(const std::filesystem::path& log, const std::string& outputName) {
+    LogDataLines lines(log, kGpxFieldsRead);
+    const LocalDateTime baseTime = ToTwoSeconds(lines.ModificationTime());
+    WritePoints(lines, log, outputName, baseTime);
+    return baseTime;
 }
 
 GpxResult ExportGpx(const std::filesystem::path& log) {
-    LogReader reader(log);
-    return WriteGpx(reader, log, ToTwoSeconds(reader.ModificationTime()));
+    std::string outputName = GpxOutputName(BareName(log));
+    const LocalDateTime baseTime = WriteGpx(log, outputName);
+    return {std::move(outputName), baseTime};
 }
 
 GpxResult ExportGpx(const std::filesystem::path& log, const LocalDateTime& baseTime) {
-    LogReader reader(log);
-    return WriteGpx(reader, log, baseTime);
+    std::string outputName = GpxOutputName(BareName(log));
+    WriteGpx(log, outputName, baseTime);
+    return {std::move(outputName), baseTime};
 }
 
 } // namespace vx

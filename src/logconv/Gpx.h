@@ -1,11 +1,11 @@
 #pragma once
 // The flight as a GPX 1.1 track: one track, one segment, one point per sample with a position.
 
-#include "fileio/LocalDateTime.h"
+#include "logconv/LocalDateTime.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -14,8 +14,14 @@ struct GpxResult {
     LocalDateTime baseTime; // the log's modification time, to two seconds
 };
 
-// `time` plus `seconds` as plain elapsed time on the calendar.
-LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds);
+// "<log name>.GPX": the log's name with ".GPX" for its extension.
+std::string GpxOutputName(std::string_view logName);
+
+// Writes the log's GPX as `outputName` beside the log; point times count from `baseTime`.
+void WriteGpx(const std::filesystem::path& log, const std::string& outputName,
+              const LocalDateTime& baseTime);
+// The same from the log's modification time, to two seconds, which it returns.
+LocalDateTime WriteGpx(const std::filesystem::path& log, const std::string& outputName);
 
 // Writes "<log name>.GPX" beside the log. Point times count from the log's modification time.
 GpxResult ExportGpx(const std::filesystem::path& log);

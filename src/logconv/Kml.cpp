@@ -1,10 +1,11 @@
 #include "logconv/Kml.h"
 
 #include "fileio/AtomicFile.h"
-#include "logconv/LogLine.h"
-#include "logconv/LogReader.h"
+#include "logconv/Coordinates.h"
+#include "logconv/LogDataLines.h"
 #include "logconv/Maker.h"
-#include "logconv/NumberText.h"
+#include "logconv/NumberFormat.h"
+#include "logconv/NumberParse.h"
 #include "logconv/OutputFile.h"
 
 #include <algorithm>
@@ -47,29 +48,25 @@ std::string KmlHeader(const KmlVariant& variant) {
 
 } // namespace
 
-std::string ExportKml(const std::filesystem::path& log, bool threeD, bool useGpsHeight) {
-    LogReader reader(log);
-    const std::string outputName = ReplaceExtension(BareName(log), ".kml");
+std::string KmlOutputName(std::string_view logName) {
+    return ReplaceExtension(logName, ".kml");
+}
+
+void WriteKml(const std::filesystem::path& log, const std::string& outputName, bool threeD,
+              bool useGpsHeight) {
+    const std::size_t heightField = useGpsHeight ? kGpsHeightField : kBaroHeightField;
+    LogDataLines lines(log, std::max(heightField, kLatitudeField) + 1);
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write(KmlHeader(useGpsHeight ? kKmlGps : threeD ? kKmlBaro : kKml2D));
 
-    const std::size_t heightField = useGpsHeight ? kGpsHeightField : kBaroHeightField;
-    const std::size_t fieldsNeeded = std::max(heightField, kLatitudeField) + 1;
-    LogRecord record;
-    std::string_view line;
     char text[3 * kNumberTextCapacity + 4];
-    while (reader.NextLine(line)) {
-        if (!IsLogDataLine(line))
-            continue;
-        SplitLogLine(line, record);
-        if (record.fields.size() < fieldsNeeded)
-            continue;
-        const std::string_view longitude = record.fields[kLongitudeField];
-        const std::string_view latitude = record.fields[kLatitudeField];
+    while (lines.Next()) {
+        const std::string_view longitude = lines[kLongitudeField];
+        const std::string_view latitude = lines[kLatitudeField];
         if (latitude == "0" || longitude == "0")
             continue;
         // Converted in this order so that the first bad field is the one reported.
-        const std::int32_t height = ParseInt32(record.fields[heightField]);
+        const std::int32_t height = ParseInt32(lines[heightField]);
         const double latitudeDegrees = NmeaCoordinateDegrees(ParseInt32(latitude));
         const double longitudeDegrees = NmeaCoordinateDegrees(ParseInt32(longitude));
         char* end = WriteNumber(text, longitudeDegrees);
@@ -83,6 +80,11 @@ std::string ExportKml(const std::filesystem::path& log, bool threeD, bool useGps
     }
     out.Write("</coordinates>\r\n</LineString></Placemark>\r\n</Document></kml>\r\n");
     out.Commit();
+}
+
+std::string ExportKml(const std::filesystem::path& log, bool threeD, bool useGpsHeight) {
+    std::string outputName = KmlOutputName(BareName(log));
+    WriteKml(log, outputName, threeD, useGpsHeight);
     return outputName;
 }
 

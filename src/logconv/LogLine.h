@@ -28,7 +28,9 @@ struct LogRecord {
 };
 
 // Splits at ';' with quoted texts ("..." with "" for a quotation mark); characters 1 to 32
-// around a field are dropped, and inside an unquoted field they end it.
-void SplitLogLine(std::string_view line, LogRecord& out);
+// around a field are dropped, and inside an unquoted field they end it. Stops after `maxFields`
+// fields, so a line of any number of fields takes memory for those only.
+void SplitLogLine(std::string_view line, LogRecord& out,
+                  std::size_t maxFields = static_cast<std::size_t>(-1));
 
 } // namespace vx

@@ -2,9 +2,8 @@
 
 #include "fileio/AtomicFile.h"
 #include "fileio/Failure.h"
-#include "logconv/LogLine.h"
-#include "logconv/LogReader.h"
-#include "logconv/NumberText.h"
+#include "logconv/LogDataLines.h"
+#include "logconv/NumberFormat.h"
 #include "logconv/OutputFile.h"
 
 #include <algorithm>
@@ -95,24 +94,21 @@ std::string IntegerPartOfDecimal(std::string_view text) {
     return std::string(out, end);
 }
 
-std::string ExportSkyplotter(const std::filesystem::path& log, std::int32_t firmwareVersion) {
-    LogReader reader(log);
-    const std::string outputName = SkyplotterName(BareName(log));
+std::string SkyplotterOutputName(std::string_view logName) {
+    return SkyplotterName(logName);
+}
+
+void WriteSkyplotter(const std::filesystem::path& log, const std::string& outputName,
+                     std::int32_t firmwareVersion) {
+    const bool gpsFields = firmwareVersion > kLastFirmwareWithoutGpsFields;
+    // The fields count from the line's fourth character on.
+    LogDataLines lines(log, gpsFields ? 15 : 11, 3);
     AtomicFile out(OutputPathBeside(log, outputName));
     out.Write("2;126;71;49;0;0;0;10;\r\n0;0;0;\r\n");
 
-    const bool gpsFields = firmwareVersion > kLastFirmwareWithoutGpsFields;
-    const std::size_t fieldsNeeded = gpsFields ? 15 : 11;
-    LogRecord record;
-    std::string_view line;
     char height[kNumberTextCapacity];
-    while (reader.NextLine(line)) {
-        if (!IsLogDataLine(line))
-            continue;
-        SplitLogLine(line.substr(std::min<std::size_t>(3, line.size())), record);
-        const auto& s = record.fields;
-        if (s.size() < fieldsNeeded)
-            continue;
+    while (lines.Next()) {
+        const auto s = lines.Fields();
         const std::string_view longitude = SortsAfterZero(s[9]) ? EditCoordinate(s[9]) : s[9];
         const std::string_view latitude = s[10] != "0" ? EditCoordinate(s[10]) : s[10];
         std::string_view gpsHeight = "0";
@@ -144,6 +140,11 @@ std::string ExportSkyplotter(const std::filesystem::path& log, std::int32_t firm
         out.Write("\r\n");
     }
     out.Commit();
+}
+
+std::string ExportSkyplotter(const std::filesystem::path& log, std::int32_t firmwareVersion) {
+    std::string outputName = SkyplotterOutputName(BareName(log));
+    WriteSkyplotter(log, outputName, firmwareVersion);
     return outputName;
 }
 

@@ -2,10 +2,6 @@
 
 #include "Dialogs.h"
 #include "fileio/Failure.h"
-#include "fileio/PathText.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 
@@ -22,16 +18,6 @@ void RunCommand(QWidget* parent, const std::function<void()>& command) {
         // Not one of ours, but an event handler must not let it end the program either.
         CurrentDialogs().Error(parent, QString::fromLocal8Bit(error.what()));
     }
-}
-
-std::filesystem::path ToPath(const QString& path) {
-    // Through UTF-8 into the system's own paths: UTF-16 on Windows, where the local 8-bit
-    // encoding cannot hold every name.
-    return PathFromUtf8(path.toUtf8().toStdString());
-}
-
-std::filesystem::path FileInChosenFolder(const QString& chosen, const char* fixedName) {
-    return ToPath(QFileInfo(chosen).absolutePath()) / fixedName;
 }
 
 } // namespace vx::ui

@@ -1,5 +1,7 @@
 #include "OuterGeometry.h"
 
+#include <QEvent>
+#include <QResizeEvent>
 #include <QWidget>
 
 namespace vx::ui {
@@ -36,6 +38,38 @@ bool OuterPlacement::FrameMayBeKnown(QWidget* window) {
     correcting_ = false;
     waitingForFrame_.reset();
     return true;
+}
+
+WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+}
+
+void WindowPlacement::Place(const QRect& outer) {
+    placing_ = true;
+    placement_.Place(window_, outer);
+    placing_ = false;
+}
+
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+        placement_.FrameMayBeKnown(window_);
+        break;
+    case QEvent::Resize: {
+        const bool correcting = placement_.FrameMayBeKnown(window_);
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (!placing_ && !correcting && resize->oldSize().isValid() &&
+            resize->oldSize() != resize->size() && onUserResize_)
+            onUserResize_();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace vx::ui

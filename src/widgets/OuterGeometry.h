@@ -3,8 +3,10 @@
 // and the window resources give it. Qt sizes a window by its client area, and the frame's size
 // is known only once the window system has framed the shown window.
 
+#include <QObject>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,6 +29,28 @@ class OuterPlacement {
   private:
     std::optional<QRect> waitingForFrame_;
     bool correcting_ = false;
+};
+
+// What both windows do with their outer geometry: placed by it, held at it until the frame is
+// known, and the user's resizing reported. Watches the window's events as a filter, so the
+// window itself overrides none.
+class WindowPlacement : public QObject {
+  public:
+    explicit WindowPlacement(QWidget* window);
+
+    void Place(const QRect& outer);
+    // Runs after each change of size that the user makes: not our own placing, not the frame
+    // correction, not the first size a window is shown with.
+    void OnUserResize(std::function<void()> handler) { onUserResize_ = std::move(handler); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* window_;
+    OuterPlacement placement_;
+    bool placing_ = false;
+    std::function<void()> onUserResize_;
 };
 
 } // namespace vx::ui

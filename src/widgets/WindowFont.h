@@ -1,10 +1,18 @@
 #pragma once
-// The windows' font. They were laid out for "MS Sans Serif"; where it is missing, the narrowest
-// sans-serif of the same pixel height keeps their texts within their places.
+// The windows' font. Their places were measured for a narrow 11-pixel bitmap face; a narrow
+// sans-serif of the same pixel heights keeps every caption within its place, where the common
+// sans-serif faces are too wide for the longest ones.
 
 #include <QFont>
+#include <QString>
 
 namespace vx::ui {
+
+// The face every text of both windows is set in: the first narrow sans-serif installed
+// (Liberation Sans Narrow from Debian's fonts-liberation, or its metric twin Arial Narrow);
+// empty when there is none, and the window font is then a condensed stretch of the system's
+// sans-serif.
+QString WindowFontFamily();
 
 QFont WindowFont(int pixels, bool bold = false);
 

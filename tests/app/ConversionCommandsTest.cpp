@@ -1,7 +1,8 @@
 // The five conversions started from the menu: the log dialog, the completion message with the
 // GPX date and time under German settings (LC_ALL=de_DE.UTF-8, TZ=UTC0), and the error box.
 
-#include "ScriptedDialogs.h"
+#include "support/MenuTrigger.h"
+#include "support/ScriptedDialogs.h"
 
 #include "app/Unit1.h"
 
@@ -15,6 +16,7 @@ using vx::test::IniValue;
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
 using vx::test::TestFolder;
+using vx::test::Trigger;
 using vx::test::WriteBytes;
 
 namespace {
@@ -29,12 +31,6 @@ const QByteArray kLog = "Volantrix Log\r\n"
 const QString kLogFilter =
     QStringLiteral("Alle CSV-Dateien (*.CSV)|*.CSV|Volantrix Log-Datei (*.CSV)|VXL?????.CSV|"
                    "Alle Dateien (*.*)|*.*");
-
-void Trigger(QObject& window, const QString& itemName) {
-    auto* item = window.findChild<QAction*>(itemName);
-    QVERIFY2(item, qPrintable(itemName));
-    item->trigger();
-}
 
 void SetModified(const QString& path, const QDateTime& time) {
     QFile file(path);

@@ -1,7 +1,8 @@
 // The main window driven through its menu: setup file commands, settings behaviour, the firmware
 // command, the information box and the address window command.
 
-#include "ScriptedDialogs.h"
+#include "support/MenuTrigger.h"
+#include "support/ScriptedDialogs.h"
 
 #include "addresses/Unit2.h"
 #include "app/Unit1.h"
@@ -27,6 +28,7 @@ using vx::test::IniValue;
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
 using vx::test::TestFolder;
+using vx::test::Trigger;
 using vx::test::WriteBytes;
 
 namespace {
@@ -43,12 +45,6 @@ const QByteArray kOddBytes =
 QByteArray RecordBytes(TForm1& window) {
     vx::SetupBytes bytes = vx::ToBytes(window.setupRecord());
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-void Trigger(QObject& window, const char* itemName) {
-    auto* item = window.findChild<QAction*>(QString::fromLatin1(itemName));
-    QVERIFY2(item, itemName);
-    item->trigger();
 }
 
 // Loads `path` through "Setup laden/einlesen".

@@ -4,6 +4,7 @@
 
 #include "../logconv/FlakyLog.h"
 #include "ProgramRun.h"
+#include "support/Logs.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,21 +18,16 @@ namespace {
 using test::Convert;
 using test::ProgramRun;
 
-const std::string kGoodLine = "00;12;125;3;1234;5;6;7;8;9;8123456;48123456;345;54;14;15;16\r\n";
+using test::kGoodLine;
 
-std::string Lines(int count) {
-    std::string log;
-    for (int i = 0; i < count; ++i)
-        log += kGoodLine;
-    return log;
-}
+using test::GoodLines;
 
 TEST(ConvertFault, GoesOnAfterAFullCard) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "card");
     if (::mount("vxcard", (dir / "card").c_str(), "tmpfs", 0, "size=1600k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
-    const std::string log = Lines(20000); // 1.24 MB; its GPX output does not fit beside it
+    const std::string log = GoodLines(20000); // 1.24 MB; its GPX output does not fit beside it
     test::WriteFile(dir / "card" / "VXL00001.CSV", log);
     test::WriteFile(dir / "card" / "VXL00001.GPX", "older\r\n");
     test::WriteFile(dir / "card" / "VXL00002.CSV", kGoodLine);
@@ -54,7 +50,7 @@ TEST(ConvertFault, GoesOnAfterALogThatFailsMidRead) {
     test::WriteFile(dir / "VXL00001.CSV", "");
     test::WriteFile(dir / "VXL00001.kml", "older\r\n");
     test::WriteFile(dir / "VXL00002.CSV", kGoodLine);
-    test::FlakyLog flaky(dir / "VXL00001.CSV", Lines(20000), 300000, EIO);
+    test::FlakyLog flaky(dir / "VXL00001.CSV", GoodLines(20000), 300000, EIO);
     if (!flaky.MountError().empty())
         GTEST_SKIP() << flaky.MountError();
     const ProgramRun run = Convert(dir, "--to kml3d-baro VXL00001.CSV VXL00002.CSV");

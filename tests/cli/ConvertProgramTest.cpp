@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "support/Logs.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +15,7 @@ const std::filesystem::path kLogs = std::filesystem::path(VX_FIXTURE_DIR) / "log
 using test::Convert;
 using test::ProgramRun;
 
-const std::string kGoodLine = "00;12;125;3;1234;5;6;7;8;9;8123456;48123456;345;54;14;15;16\r\n";
+using test::kGoodLine;
 
 TEST(ConvertProgram, ConvertsEveryLogAndGoesOnAfterAFailure) {
     test::TempDir dir;
@@ -30,7 +31,7 @@ TEST(ConvertProgram, ConvertsEveryLogAndGoesOnAfterAFailure) {
     EXPECT_EQ(run.err, "missing.CSV: Datei nicht gefunden\n"
                        "VXL00003.CSV: '12x' ist kein gültiger Integerwert\n");
     EXPECT_EQ(test::ReadFile(dir / "card" / "VXL00001.kml"),
-              test::ReadFile(kLogs / "tricky-lines.2d.kml"));
+              test::ReadFile(kLogs / "tricky-lines.kml2d"));
     EXPECT_FALSE(std::filesystem::exists(dir / "VXL00003.kml"));
 }
 
@@ -40,11 +41,11 @@ TEST(ConvertProgram, WritesEachFormatBesideItsLog) {
         const char* output;
         const char* golden;
     } cases[] = {
-        {"kml2d", "VXL00001.kml", "tricky-lines.2d.kml"},
-        {"kml3d-gps", "VXL00001.kml", "tricky-lines.3d-gps.kml"},
-        {"--to=kml3d-baro", "VXL00001.kml", "tricky-lines.3d-baro.kml"},
-        {"skyplotter --firmware 408", "SKP00001.CSV", "tricky-lines.fw408.skp"},
-        {"skyplotter --firmware=1", "SKP00001.CSV", "tricky-lines.fw1.skp"},
+        {"kml2d", "VXL00001.kml", "tricky-lines.kml2d"},
+        {"kml3d-gps", "VXL00001.kml", "tricky-lines.kml3d-gps"},
+        {"--to=kml3d-baro", "VXL00001.kml", "tricky-lines.kml3d-baro"},
+        {"skyplotter --firmware 408", "SKP00001.CSV", "tricky-lines.skyplotter"},
+        {"skyplotter --firmware=1", "SKP00001.CSV", "tricky-lines.skyplotter-fw1"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;

@@ -84,7 +84,7 @@ TEST(WindowsConvert, TakesBackslashesDriveLettersAndForwardSlashes) {
         EXPECT_EQ(run.status, 0u) << run.err;
         EXPECT_EQ(run.out, c.printed);
         EXPECT_EQ(test::ReadFile(dir / "sub" / "VXL00001.kml"),
-                  test::ReadFile(kLogs / "tricky-lines.2d.kml"));
+                  test::ReadFile(kLogs / "tricky-lines.kml2d"));
     }
 }
 
@@ -94,11 +94,13 @@ TEST(WindowsConvert, ConvertsTwiceOverItsOwnOutputAndEveryFormatMatchesLinux) {
         const char* output;
         const char* golden;
     } cases[] = {
-        {{L"--to", L"kml2d"}, "VXL00001.kml", "tricky-lines.2d.kml"},
-        {{L"--to", L"kml3d-gps"}, "VXL00001.kml", "tricky-lines.3d-gps.kml"},
-        {{L"--to=kml3d-baro"}, "VXL00001.kml", "tricky-lines.3d-baro.kml"},
-        {{L"--to", L"skyplotter", L"--firmware", L"408"}, "SKP00001.CSV", "tricky-lines.fw408.skp"},
-        {{L"--to", L"skyplotter", L"--firmware=1"}, "SKP00001.CSV", "tricky-lines.fw1.skp"},
+        {{L"--to", L"kml2d"}, "VXL00001.kml", "tricky-lines.kml2d"},
+        {{L"--to", L"kml3d-gps"}, "VXL00001.kml", "tricky-lines.kml3d-gps"},
+        {{L"--to=kml3d-baro"}, "VXL00001.kml", "tricky-lines.kml3d-baro"},
+        {{L"--to", L"skyplotter", L"--firmware", L"408"},
+         "SKP00001.CSV",
+         "tricky-lines.skyplotter"},
+        {{L"--to", L"skyplotter", L"--firmware=1"}, "SKP00001.CSV", "tricky-lines.skyplotter-fw1"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -208,6 +210,32 @@ TEST(WindowsConvert, ShowsHelpAndVersionAndRefusesWrongUse) {
                                       "Aufruf: volantrix-convert --to FORMAT"))
         << wrong.err;
     EXPECT_EQ(dir.Listing(), "");
+}
+
+TEST(WindowsConvert, SummarisesLogsGivenWithBackslashesAndGoesOnAfterAFailure) {
+    const std::filesystem::path flights = std::filesystem::path(VX_FIXTURE_DIR) / "flight";
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "card" / "LOGS");
+    std::filesystem::copy_file(flights / "gaps.csv", dir / "card" / "LOGS" / "VXL00001.CSV");
+    const std::filesystem::path folder = dir.path() / PathFromUtf8("Fl\xC3\xBCge");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(flights / "single-sample.csv", folder / "VXL00002.CSV");
+    std::filesystem::create_directory(dir / "folder.CSV");
+    const std::string before = dir.Listing();
+    const ProgramRun run = Convert(dir, {L"--summary", L"card\\LOGS\\VXL00001.CSV", L"missing.CSV",
+                                         L"folder.CSV", L"Fl\u00FCge\\VXL00002.CSV"});
+    EXPECT_EQ(run.status, 1u);
+    // The table as on Linux, UTF-8 whatever the code page, each line ended by CR LF.
+    EXPECT_EQ(run.out,
+              "log\tabschnitt\tstart_s\tdauer_s\tpunkte\tmit_position\tmax_baro_m\t"
+              "max_gps_m\tmax_speed_kmh\tstrecke_km\tmax_steigen_ms\tmax_sinken_ms\t"
+              "uebersprungen\r\n"
+              "card\\LOGS\\VXL00001.CSV\t1\t0\t30\t2\t0\t20.5\t11\t2\t-\t0.4\t0.4\t0\r\n"
+              "card\\LOGS\\VXL00001.CSV\t2\t61\t3\t3\t0\t-0.5\t13\t5\t-\t-0.4\t-0.4\t0\r\n"
+              "Fl\xC3\xBCge\\VXL00002.CSV\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\r\n");
+    EXPECT_EQ(run.err, "missing.CSV: Datei nicht gefunden\r\n"
+                       "folder.CSV: Dateizugriff verweigert\r\n");
+    EXPECT_EQ(dir.Listing(), before);
 }
 
 TEST(WindowsConvert, AConversionEndedFromOutsideLeavesNoTemporaryFile) {

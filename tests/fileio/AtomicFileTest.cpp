@@ -1,5 +1,6 @@
 #include "fileio/AtomicFile.h"
 #include "fileio/Failure.h"
+#include "support/Failure.h"
 #include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
@@ -75,18 +76,10 @@ TEST(AtomicFile, KeepsTheModeOfTheFileItReplaces) {
 TEST(AtomicFile, FailuresCarryTheSystemsMessage) {
     TempDir dir;
     WriteFile(dir / "file", "x");
-    try {
-        WriteFileAtomically(dir / "file" / "out.txt", "y"); // a path through a regular file
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.what(), test::kPathThroughFileMessage);
-    }
-    try {
-        WriteFileAtomically(dir / "missing" / "out.txt", "y");
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_STREQ(f.what(), "Datei nicht gefunden");
-    }
+    // A path through a regular file, then one through a missing folder.
+    EXPECT_FAILURE(WriteFileAtomically(dir / "file" / "out.txt", "y"),
+                   test::kPathThroughFileMessage);
+    EXPECT_FAILURE(WriteFileAtomically(dir / "missing" / "out.txt", "y"), "Datei nicht gefunden");
 }
 
 #ifndef _WIN32

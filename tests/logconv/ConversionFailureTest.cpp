@@ -2,6 +2,8 @@
 
 #include "fileio/Failure.h"
 #include "logconv/Conversions.h"
+#include "support/Conversion.h"
+#include "support/Logs.h"
 #include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
@@ -15,30 +17,16 @@
 namespace vx {
 namespace {
 
-// Runs the conversion and returns its failure message, or "" when it succeeded.
-std::string FailureOf(const char* id, const std::filesystem::path& log,
-                      std::int32_t firmware = 408) {
-    const ConversionFormat* format = FindConversion(id);
-    if (!format)
-        return "no conversion " + std::string(id);
-    try {
-        RunConversion(*format, log, firmware);
-        return "";
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-}
-
-const char* const kAllIds[] = {"kml2d", "kml3d-gps", "kml3d-baro", "gpx", "skyplotter"};
-
-const std::string kGoodLine = "00;12;125;3;1234;5;6;7;8;9;8123456;48123456;345;54;14;15;16\r\n";
+using test::ConversionFailureOf;
+using test::kGoodLine;
 
 TEST(ConversionFailure, AMissingLogOrAFolderWritesNothing) {
-    for (const char* id : kAllIds) {
+    for (const ConversionFormat& format : ConversionFormats()) {
+        const char* id = format.id;
         test::TempDir dir;
-        EXPECT_EQ(FailureOf(id, dir / "VXL00001.CSV"), "Datei nicht gefunden") << id;
+        EXPECT_EQ(ConversionFailureOf(id, dir / "VXL00001.CSV"), "Datei nicht gefunden") << id;
         std::filesystem::create_directory(dir / "VXL00002.CSV");
-        EXPECT_EQ(FailureOf(id, dir / "VXL00002.CSV"), test::kFolderAsFileMessage) << id;
+        EXPECT_EQ(ConversionFailureOf(id, dir / "VXL00002.CSV"), test::kFolderAsFileMessage) << id;
         EXPECT_EQ(dir.Listing(), "VXL00002.CSV") << id;
     }
 }
@@ -48,14 +36,15 @@ TEST(ConversionFailure, AnOutputThatCannotBeWrittenLeavesTheOlderOne) {
     std::string bigLog;
     for (int i = 0; i < 20000; ++i)
         bigLog += kGoodLine;
-    for (const char* id : kAllIds) {
+    for (const ConversionFormat& format : ConversionFormats()) {
+        const char* id = format.id;
         test::TempDir dir;
         test::WriteFile(dir / "VXL00001.CSV", bigLog);
         const std::string older = "older output\r\n";
         for (const char* name : {"VXL00001.kml", "VXL00001.GPX", "SKP00001.CSV"})
             test::WriteFile(dir / name, older);
         const std::string message = test::RunWithFileSizeLimit(
-            256 * 1024, [&] { return FailureOf(id, dir / "VXL00001.CSV"); });
+            256 * 1024, [&] { return ConversionFailureOf(id, dir / "VXL00001.CSV"); });
         EXPECT_EQ(message, "E/A-Fehler " + std::to_string(EFBIG)) << id;
         for (const char* name : {"VXL00001.kml", "VXL00001.GPX", "SKP00001.CSV"})
             EXPECT_EQ(test::ReadFile(dir / name), older) << id << " " << name;
@@ -85,7 +74,7 @@ TEST(ConversionFailure, NeverWritesOverTheLogItself) {
     for (const auto& c : cases) {
         test::TempDir dir;
         test::WriteFile(dir / c.log, kGoodLine);
-        EXPECT_EQ(FailureOf(c.id, dir / c.log),
+        EXPECT_EQ(ConversionFailureOf(c.id, dir / c.log),
                   "'" + std::string(c.output) +
                       "' ist die Log-Datei selbst und wird nicht überschrieben")
             << c.id << " " << c.log;
@@ -98,7 +87,7 @@ TEST(ConversionFailure, NeverWritesOverTheLogThroughAnotherLink) {
     test::TempDir dir;
     test::WriteFile(dir / "VXL00001.CSV", kGoodLine);
     std::filesystem::create_hard_link(dir / "VXL00001.CSV", dir / "VXL00001.kml");
-    EXPECT_EQ(FailureOf("kml2d", dir / "VXL00001.CSV"),
+    EXPECT_EQ(ConversionFailureOf("kml2d", dir / "VXL00001.CSV"),
               "'VXL00001.kml' ist die Log-Datei selbst und wird nicht überschrieben");
     EXPECT_EQ(test::ReadFile(dir / "VXL00001.CSV"), kGoodLine);
     EXPECT_EQ(dir.Listing(), "VXL00001.CSV VXL00001.kml");
@@ -127,7 +116,7 @@ TEST(ConversionFailure, ABadNumberMidwayLeavesNoPartialFileAndTheOlderOutput) {
         test::WriteFile(dir / "VXL00001.CSV", thisLog);
         const std::string older(70000, '#');
         test::WriteFile(dir / c.output, older);
-        EXPECT_EQ(FailureOf(c.id, dir / "VXL00001.CSV"), c.message) << c.id;
+        EXPECT_EQ(ConversionFailureOf(c.id, dir / "VXL00001.CSV"), c.message) << c.id;
         EXPECT_EQ(test::ReadFile(dir / c.output), older) << c.id;
         EXPECT_EQ(test::ReadFile(dir / "VXL00001.CSV"), thisLog);
         const std::string output = c.output;
@@ -152,7 +141,7 @@ TEST(ConversionFailure, ReportsTheFirstFieldInConversionOrder) {
     for (const auto& c : cases) {
         test::TempDir dir;
         test::WriteFile(dir / "VXL00001.CSV", line);
-        EXPECT_EQ(FailureOf(c.id, dir / "VXL00001.CSV"), c.message) << c.id;
+        EXPECT_EQ(ConversionFailureOf(c.id, dir / "VXL00001.CSV"), c.message) << c.id;
     }
     const struct {
         const char* id;
@@ -178,7 +167,8 @@ TEST(ConversionFailure, ReportsTheFirstFieldInConversionOrder) {
     for (const auto& c : later) {
         test::TempDir dir;
         test::WriteFile(dir / "VXL00001.CSV", c.line);
-        EXPECT_EQ(FailureOf(c.id, dir / "VXL00001.CSV"), c.message) << c.id << " " << c.line;
+        EXPECT_EQ(ConversionFailureOf(c.id, dir / "VXL00001.CSV"), c.message)
+            << c.id << " " << c.line;
     }
 }
 
@@ -187,7 +177,7 @@ TEST(ConversionFailure, PassesOverBadFieldsOfLinesWithoutPosition) {
     for (const char* id : {"kml2d", "kml3d-gps", "gpx"}) {
         test::TempDir dir;
         test::WriteFile(dir / "VXL00001.CSV", "0;1;2;3;b;5;6;7;8;9;0;lat;g;v;14;15;16\r\n");
-        EXPECT_EQ(FailureOf(id, dir / "VXL00001.CSV"), "") << id;
+        EXPECT_EQ(ConversionFailureOf(id, dir / "VXL00001.CSV"), "") << id;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "FlakyLog.h"
 #include "fileio/Failure.h"
 #include "logconv/Conversions.h"
+#include "support/Conversion.h"
+#include "support/Logs.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -19,7 +21,9 @@
 namespace vx {
 namespace {
 
-const std::string kGoodLine = "00;12;125;3;1234;5;6;7;8;9;8123456;48123456;345;54;14;15;16\r\n";
+using test::ConversionFailureOf;
+using test::GoodLines;
+using test::kGoodLine;
 
 const struct {
     const char* id;
@@ -33,23 +37,6 @@ const struct {
     {"skyplotter", "SKP00001.CSV", "0;1234;3;5;6;15;54;0;9;7;8;14;0;4812345;812345;345;\r\n"},
 };
 
-std::string Lines(int count) {
-    std::string log;
-    for (int i = 0; i < count; ++i)
-        log += kGoodLine;
-    return log;
-}
-
-// The conversion's failure message, or "" when it succeeded.
-std::string FailureOf(const char* id, const std::filesystem::path& log) {
-    try {
-        RunConversion(*FindConversion(id), log, 408);
-        return "";
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-}
-
 // Converts a good log in `folder`: "converted" when its output ends as it must, else what
 // went wrong. Usable in a child process, whose test failures the parent would not see.
 std::string NextLogOutcome(const char* id, const std::filesystem::path& folder,
@@ -57,13 +44,13 @@ std::string NextLogOutcome(const char* id, const std::filesystem::path& folder,
     const std::filesystem::path log = folder / "VXL00002.CSV";
     test::WriteFile(log, kGoodLine);
     std::string outcome;
-    try {
+    const std::string failure = test::FailureOf([&] {
         const ConversionResult result = RunConversion(*FindConversion(id), log, 408);
         outcome = test::ReadFile(result.outputPath).ends_with(closing) ? "converted" : "cut short";
         std::filesystem::remove(result.outputPath);
-    } catch (const Failure& failure) {
-        outcome = failure.what();
-    }
+    });
+    if (!failure.empty())
+        outcome = failure;
     std::filesystem::remove(log);
     return outcome;
 }
@@ -71,17 +58,6 @@ std::string NextLogOutcome(const char* id, const std::filesystem::path& folder,
 void ExpectTheNextLogConverts(const char* id, const std::filesystem::path& folder,
                               const char* closing) {
     EXPECT_EQ(NextLogOutcome(id, folder, closing), "converted") << id;
-}
-
-std::string Listing(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string out;
-    for (const auto& name : names)
-        out += (out.empty() ? "" : " ") + name;
-    return out;
 }
 
 std::string Sorted(std::string a, std::string b) {
@@ -116,7 +92,7 @@ class Card {
 };
 
 TEST(ConversionFault, AFullCardKeepsTheOlderOutputAndTheNextLogConverts) {
-    const std::string log = Lines(20000); // 1.24 MB; every output is larger than the room left
+    const std::string log = GoodLines(20000); // 1.24 MB; every output is larger than the room left
     for (const auto& c : kConversions) {
         test::TempDir dir;
         Card card(dir / "card", "size=1600k");
@@ -125,12 +101,12 @@ TEST(ConversionFault, AFullCardKeepsTheOlderOutputAndTheNextLogConverts) {
         test::WriteFile(dir / "card" / "VXL00001.CSV", log);
         const std::string older = "older output\r\n";
         test::WriteFile(dir / "card" / c.output, older);
-        EXPECT_EQ(FailureOf(c.id, dir / "card" / "VXL00001.CSV"),
+        EXPECT_EQ(ConversionFailureOf(c.id, dir / "card" / "VXL00001.CSV"),
                   "E/A-Fehler " + std::to_string(ENOSPC))
             << c.id;
         EXPECT_EQ(test::ReadFile(dir / "card" / c.output), older) << c.id;
         EXPECT_EQ(test::ReadFile(dir / "card" / "VXL00001.CSV"), log) << c.id;
-        EXPECT_EQ(Listing(dir / "card"), Sorted("VXL00001.CSV", c.output)) << c.id;
+        EXPECT_EQ(test::Listing(dir / "card"), Sorted("VXL00001.CSV", c.output)) << c.id;
         ExpectTheNextLogConverts(c.id, dir / "card", c.closing); // the failed one left the room
     }
 }
@@ -141,22 +117,22 @@ TEST(ConversionFault, AWriteProtectedCardIsNotWrittenEvenByRoot) {
         Card card(dir / "card", "size=1m");
         if (!card.MountError().empty())
             GTEST_SKIP() << card.MountError();
-        test::WriteFile(dir / "card" / "VXL00001.CSV", Lines(10));
+        test::WriteFile(dir / "card" / "VXL00001.CSV", GoodLines(10));
         const std::string older = "older output\r\n";
         test::WriteFile(dir / "card" / c.output, older);
         card.SetReadOnly(true);
-        EXPECT_EQ(FailureOf(c.id, dir / "card" / "VXL00001.CSV"),
+        EXPECT_EQ(ConversionFailureOf(c.id, dir / "card" / "VXL00001.CSV"),
                   "E/A-Fehler " + std::to_string(EROFS))
             << c.id;
         EXPECT_EQ(test::ReadFile(dir / "card" / c.output), older) << c.id;
         card.SetReadOnly(false);
-        EXPECT_EQ(Listing(dir / "card"), Sorted("VXL00001.CSV", c.output)) << c.id;
+        EXPECT_EQ(test::Listing(dir / "card"), Sorted("VXL00001.CSV", c.output)) << c.id;
         ExpectTheNextLogConverts(c.id, dir / "card", c.closing);
     }
 }
 
 TEST(ConversionFault, ALogWhoseCardFailsMidReadKeepsTheOlderOutput) {
-    const std::string log = Lines(20000);
+    const std::string log = GoodLines(20000);
     const struct {
         int error;
         std::string message;
@@ -174,11 +150,11 @@ TEST(ConversionFault, ALogWhoseCardFailsMidReadKeepsTheOlderOutput) {
                 test::FlakyLog flaky(dir / "VXL00001.CSV", log, 300000, f.error);
                 if (!flaky.MountError().empty())
                     GTEST_SKIP() << flaky.MountError();
-                EXPECT_EQ(FailureOf(c.id, dir / "VXL00001.CSV"), f.message) << c.id;
+                EXPECT_EQ(ConversionFailureOf(c.id, dir / "VXL00001.CSV"), f.message) << c.id;
                 EXPECT_GE(flaky.Reads(), 2) << "the failure came after the first read";
                 EXPECT_EQ(flaky.FailedReads(), 1) << c.id;
                 EXPECT_EQ(test::ReadFile(dir / c.output), older) << c.id;
-                EXPECT_EQ(Listing(dir.path()), Sorted("VXL00001.CSV", c.output)) << c.id;
+                EXPECT_EQ(test::Listing(dir.path()), Sorted("VXL00001.CSV", c.output)) << c.id;
                 ExpectTheNextLogConverts(c.id, dir.path(), c.closing);
             }
         }
@@ -186,7 +162,7 @@ TEST(ConversionFault, ALogWhoseCardFailsMidReadKeepsTheOlderOutput) {
 }
 
 TEST(ConversionFault, AFileSizeLimitBitesOneBytePastTheOutput) {
-    const std::string log = Lines(3000);
+    const std::string log = GoodLines(3000);
     for (const auto& c : kConversions) {
         test::TempDir dir;
         test::WriteFile(dir / "VXL00001.CSV", log);
@@ -204,13 +180,13 @@ TEST(ConversionFault, AFileSizeLimitBitesOneBytePastTheOutput) {
         for (const auto& l : limits) {
             test::WriteFile(free.outputPath, older);
             const std::string outcome = test::RunWithFileSizeLimit(l.limit, [&] {
-                const std::string failure = FailureOf(c.id, dir / "VXL00001.CSV");
+                const std::string failure = ConversionFailureOf(c.id, dir / "VXL00001.CSV");
                 return failure + "|" + NextLogOutcome(c.id, dir.path(), c.closing);
             });
             EXPECT_EQ(outcome, l.outcome) << c.id << " limit " << l.limit;
             EXPECT_EQ(test::ReadFile(free.outputPath), l.limit == size ? expected : older)
                 << c.id << " limit " << l.limit;
-            EXPECT_EQ(Listing(dir.path()), Sorted("VXL00001.CSV", c.output)) << c.id;
+            EXPECT_EQ(test::Listing(dir.path()), Sorted("VXL00001.CSV", c.output)) << c.id;
         }
     }
 }
@@ -219,10 +195,10 @@ TEST(ConversionFault, ALogPathThroughARegularFileWritesNothing) {
     for (const auto& c : kConversions) {
         test::TempDir dir;
         test::WriteFile(dir / "card", "not a folder");
-        EXPECT_EQ(FailureOf(c.id, dir / "card" / "VXL00001.CSV"),
+        EXPECT_EQ(ConversionFailureOf(c.id, dir / "card" / "VXL00001.CSV"),
                   "E/A-Fehler " + std::to_string(ENOTDIR))
             << c.id;
-        EXPECT_EQ(Listing(dir.path()), "card");
+        EXPECT_EQ(test::Listing(dir.path()), "card");
         ExpectTheNextLogConverts(c.id, dir.path(), c.closing);
     }
 }

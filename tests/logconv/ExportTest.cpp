@@ -3,6 +3,7 @@
 #include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/Skyplotter.h"
+#include "support/Failure.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
@@ -106,26 +107,6 @@ TEST(ExportKml, ReplacesAnExistingOutputBesideALogInAnyFolder) {
     const std::string kml = test::ReadFile(log.parent_path() / "VXL00001.kml");
     EXPECT_TRUE(kml.starts_with("<?xml"));
     EXPECT_TRUE(kml.ends_with("8.20576000213623,48.2057600021362,1\r\n" + kKmlClosing));
-}
-
-TEST(AddElapsedSeconds, CarriesThroughTheCalendar) {
-    const struct {
-        LocalDateTime base;
-        std::int64_t seconds;
-        LocalDateTime result;
-    } cases[] = {
-        {{2010, 6, 12, 14, 22, 10}, 125, {2010, 6, 12, 14, 24, 15}},
-        {{2010, 12, 31, 23, 59, 58}, 4, {2011, 1, 1, 0, 0, 2}},
-        {{2010, 12, 31, 23, 59, 58}, 2, {2011, 1, 1, 0, 0, 0}},
-        {{2012, 2, 28, 23, 0, 0}, 3600, {2012, 2, 29, 0, 0, 0}},
-        {{2011, 2, 28, 23, 0, 0}, 3600, {2011, 3, 1, 0, 0, 0}},
-        {{2010, 1, 1, 0, 0, 10}, -20, {2009, 12, 31, 23, 59, 50}},
-        {{2010, 3, 28, 1, 30, 0}, 3600, {2010, 3, 28, 2, 30, 0}}, // no daylight-saving jump
-        {{2000, 1, 1, 0, 0, 0}, 2147483647, {2068, 1, 19, 3, 14, 7}},
-        {{2000, 1, 1, 0, 0, 0}, -2147483648LL, {1931, 12, 13, 20, 45, 52}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AddElapsedSeconds(c.base, c.seconds), c.result) << c.seconds;
 }
 
 std::string GpxPoints(const std::string& log, const LocalDateTime& base) {
@@ -339,13 +320,8 @@ TEST(IntegerPartOfDecimal, CutsTowardZeroAndRejectsOtherTexts) {
     EXPECT_EQ(IntegerPartOfDecimal("+3"), "3");
     EXPECT_EQ(IntegerPartOfDecimal("000"), "0");
     for (const char* bad : {"", "abc", "-", ".5", "1.2.3", "1e3", " 1", "1 ", "1,5,", "--1"}) {
-        try {
-            IntegerPartOfDecimal(bad);
-            ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.what(),
-                      "'" + std::string(bad) + "' ist kein gültiger Gleitkommawert");
-        }
+        EXPECT_FAILURE(IntegerPartOfDecimal(bad),
+                       "'" + std::string(bad) + "' ist kein gültiger Gleitkommawert");
     }
 }
 

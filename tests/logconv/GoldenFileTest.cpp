@@ -1,12 +1,14 @@
 // Each conversion of one small hand-written log that holds the tricky lines, compared byte for
 // byte with its expected output.
 
+#include "logconv/Conversions.h"
 #include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/Skyplotter.h"
 #include "support/TempDir.h"
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -70,28 +72,55 @@ const LocalDateTime kNewYearsEve{2010, 12, 31, 23, 59, 58};
 
 INSTANTIATE_TEST_SUITE_P(
     TrickyLines, GoldenFile,
-    testing::Values(GoldenCase{"Kml2D", "tricky-lines.2d.kml", "VXL00042.kml",
+    testing::Values(GoldenCase{"Kml2D", "tricky-lines.kml2d", "VXL00042.kml",
                                [](const auto& log) { return ExportKml(log, false, false); }},
-                    GoldenCase{"KmlGps", "tricky-lines.3d-gps.kml", "VXL00042.kml",
+                    GoldenCase{"KmlGps", "tricky-lines.kml3d-gps", "VXL00042.kml",
                                [](const auto& log) { return ExportKml(log, true, true); }},
-                    GoldenCase{"KmlGpsWithoutThreeD", "tricky-lines.3d-gps.kml",
+                    GoldenCase{"KmlGpsWithoutThreeD", "tricky-lines.kml3d-gps",
                                "VXL00042.kml", // not offered; as the GPS variant
                                [](const auto& log) { return ExportKml(log, false, true); }},
-                    GoldenCase{"KmlBaro", "tricky-lines.3d-baro.kml", "VXL00042.kml",
+                    GoldenCase{"KmlBaro", "tricky-lines.kml3d-baro", "VXL00042.kml",
                                [](const auto& log) { return ExportKml(log, true, false); }},
-                    GoldenCase{"Gpx", "tricky-lines.GPX", "VXL00042.GPX",
+                    GoldenCase{"Gpx", "tricky-lines.gpx", "VXL00042.GPX",
                                [](const auto& log) {
                                    const GpxResult result = ExportGpx(log, kNewYearsEve);
                                    EXPECT_EQ(result.baseTime, kNewYearsEve);
                                    return result.outputName;
                                }},
-                    GoldenCase{"SkyplotterFirmware408", "tricky-lines.fw408.skp", "SKP00042.CSV",
+                    GoldenCase{"SkyplotterFirmware408", "tricky-lines.skyplotter", "SKP00042.CSV",
                                [](const auto& log) { return ExportSkyplotter(log, 408); }},
-                    GoldenCase{"SkyplotterFirmware1", "tricky-lines.fw1.skp", "SKP00042.CSV",
+                    GoldenCase{"SkyplotterFirmware1", "tricky-lines.skyplotter-fw1", "SKP00042.CSV",
                                [](const auto& log) { return ExportSkyplotter(log, 1); }},
-                    GoldenCase{"SkyplotterFirmware407", "tricky-lines.fw1.skp", "SKP00042.CSV",
+                    GoldenCase{"SkyplotterFirmware407", "tricky-lines.skyplotter-fw1",
+                               "SKP00042.CSV",
                                [](const auto& log) { return ExportSkyplotter(log, 407); }}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.label); });
+
+// Every row of the conversion table, run as the menu and the batch converter run it, against the
+// golden file named after its id. The log's modification time is New Year's Eve, local time.
+TEST(GoldenFile, ExistsAndMatchesForEveryConversion) {
+    std::tm local{};
+    local.tm_year = kNewYearsEve.year - 1900;
+    local.tm_mon = kNewYearsEve.month - 1;
+    local.tm_mday = kNewYearsEve.day;
+    local.tm_hour = kNewYearsEve.hour;
+    local.tm_min = kNewYearsEve.minute;
+    local.tm_sec = kNewYearsEve.second;
+    local.tm_isdst = -1;
+    const auto modified = std::filesystem::file_time_type::clock::from_sys(
+        std::chrono::system_clock::from_time_t(std::mktime(&local)));
+    for (const ConversionFormat& format : ConversionFormats()) {
+        test::TempDir dir;
+        const std::filesystem::path log = dir / "VXL00042.CSV";
+        std::filesystem::copy_file(kLogs / "tricky-lines.csv", log);
+        std::filesystem::last_write_time(log, modified);
+        const ConversionResult result = RunConversion(format, log, 408);
+        const std::filesystem::path golden = kLogs / ("tricky-lines." + std::string(format.id));
+        ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
+        EXPECT_EQ(FirstDifference(test::ReadFile(result.outputPath), test::ReadFile(golden)), "")
+            << format.id;
+    }
+}
 
 } // namespace
 } // namespace vx

@@ -28,6 +28,20 @@ TEST(IsLogDataLine, CountsExactlySixteenSemicolonsAnywhere) {
     EXPECT_FALSE(IsLogDataLine(longLine + ";"));
 }
 
+TEST(IsLogDataLine, CountsOnlySemicolonsAmongEveryByteValue) {
+    for (int code = 0; code < 256; ++code) {
+        if (code == ';')
+            continue;
+        // Sixteen semicolons at every offset within eight bytes, the other bytes all `code`.
+        std::string line;
+        for (int i = 0; i < 16; ++i)
+            line += std::string(static_cast<std::size_t>(i % 9), static_cast<char>(code)) + ";";
+        EXPECT_TRUE(IsLogDataLine(line)) << code;
+        EXPECT_FALSE(IsLogDataLine(line + ";" + std::string(7, static_cast<char>(code)))) << code;
+        EXPECT_FALSE(IsLogDataLine(line.substr(1 + line.find(';')))) << code;
+    }
+}
+
 TEST(SplitLogLine, SeparatesTrimsAndUnquotes) {
     const struct {
         const char* line;

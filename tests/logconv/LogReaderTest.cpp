@@ -1,5 +1,6 @@
 #include "logconv/LogReader.h"
 #include "fileio/Failure.h"
+#include "support/Failure.h"
 #include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
@@ -90,25 +91,10 @@ TEST(LogReader, EndsAtA1AThatStartsALongLine) {
 
 TEST(LogReader, ReportsAMissingLogAndAFolder) {
     test::TempDir dir;
-    try {
-        LogReader reader(dir / "VXL00001.CSV");
-        FAIL() << "opened a missing log";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "Datei nicht gefunden");
-    }
-    try {
-        LogReader reader(dir.path());
-        FAIL() << "read a folder";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.what(), test::kFolderAsFileMessage);
-    }
+    EXPECT_FAILURE(LogReader(dir / "VXL00001.CSV"), "Datei nicht gefunden");
+    EXPECT_FAILURE(LogReader(dir.path()), test::kFolderAsFileMessage);
     test::WriteFile(dir / "file", "x");
-    try {
-        LogReader reader(dir / "file" / "VXL00001.CSV");
-        FAIL() << "opened a log below a file";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.what(), test::kPathThroughFileMessage);
-    }
+    EXPECT_FAILURE(LogReader(dir / "file" / "VXL00001.CSV"), test::kPathThroughFileMessage);
 }
 
 } // namespace

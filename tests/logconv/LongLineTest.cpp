@@ -3,6 +3,7 @@
 // by piece with a fresh copy each time would allocate thousands of times its length), and a
 // CTest time-out guards against slowness of any other kind.
 
+#include "logconv/Gpx.h"
 #include "logconv/Kml.h"
 #include "logconv/LogReader.h"
 #include "logconv/Skyplotter.h"
@@ -80,6 +81,36 @@ TEST(LongLine, ConvertsWithTheFieldsAfterIt) {
     EXPECT_EQ(skp.find_first_not_of('7', opening.size()), opening.size() + kHundredMegabytes);
     EXPECT_EQ(skp.substr(opening.size() + kHundredMegabytes),
               ";5;6;15;54;0;9;7;8;14;0;4812345;812345;345;\r\n");
+}
+
+// Ten million blank-separated fields after the last one read: each conversion splits only the
+// fields it reads, so what it allocates stays a small multiple of the line, not of its fields.
+TEST(LongLine, OfManyFieldsTakesMemoryForTheFieldsReadOnly) {
+    test::TempDir dir;
+    std::string line = "00;12;125;3;1234;5;6;7;8;9;8123456;48123456;345;54;14;15;16";
+    for (int i = 0; i < 10'000'000; ++i)
+        line += " x";
+    test::WriteFile(dir / "VXL00001.CSV", line + "\r\n");
+    const struct {
+        const char* name;
+        void (*convert)(const std::filesystem::path&);
+    } conversions[] = {
+        {"kml", [](const std::filesystem::path& log) { ExportKml(log, true, true); }},
+        {"gpx",
+         [](const std::filesystem::path& log) {
+             ExportGpx(log, {2010, 6, 12, 0, 0, 0});
+         }},
+        {"skyplotter", [](const std::filesystem::path& log) { ExportSkyplotter(log, 408); }},
+    };
+    for (const auto& conversion : conversions) {
+        const std::size_t before = allocatedBytes;
+        conversion.convert(dir / "VXL00001.CSV");
+        EXPECT_LT(allocatedBytes - before, 4 * line.size()) << conversion.name;
+    }
+    EXPECT_NE(test::ReadFile(dir / "VXL00001.kml").find("8.20576000213623,48.2057600021362,345"),
+              std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "VXL00001.GPX").find("<ele>345</ele>"), std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "SKP00001.CSV").find(";4812345;812345;345;"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "settings/ToolSettings.h"
 
 #include "fileio/Failure.h"
+#include "support/Failure.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -247,12 +248,8 @@ TEST(ToolSettings, ValuesNeverChangedSurviveSaves) {
 TEST(ToolSettings, FailedSaveReportsAndKeepsTheFile) {
     TempDir dir;
     WriteFile(dir / "plain", "x");
-    try {
-        SaveToolSettings(ToolSettings{}, dir / "plain" / kToolSettingsFileName);
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_STREQ(f.what(), "In VolantrixTool.ini kann nicht geschrieben werden");
-    }
+    EXPECT_FAILURE(SaveToolSettings(ToolSettings{}, dir / "plain" / kToolSettingsFileName),
+                   "In VolantrixTool.ini kann nicht geschrieben werden");
 
     auto file = dir / kToolSettingsFileName;
     WriteFile(file, "[Top]\nTop=1\n");

@@ -1,6 +1,7 @@
 #include "setup/SetupFile.h"
 
 #include "fileio/Failure.h"
+#include "support/Failure.h"
 #include "support/SystemMessages.h"
 #include "support/TempDir.h"
 
@@ -27,15 +28,6 @@ SetupRecord Arbitrary() {
     for (std::size_t i = 0; i < kSetupRecordSize; ++i)
         SetupByte(r, i) = static_cast<std::uint8_t>(i * 37 + 200); // values beyond every range
     return r;
-}
-
-std::string FailureText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.what();
-    }
-    return "no failure";
 }
 
 TEST(SetupFile, SaveWritesTheTwentyRawBytes) {
@@ -88,8 +80,8 @@ TEST(SetupFile, ReadFailuresLeaveTheRecordUnchanged) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
     SetupRecord r = Arbitrary();
-    EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "missing.HEX", r); }), "Datei nicht gefunden");
-    EXPECT_EQ(FailureText([&] { ReadSetupFile(dir / "folder", r); }), test::kFolderAsFileMessage);
+    EXPECT_FAILURE(ReadSetupFile(dir / "missing.HEX", r), "Datei nicht gefunden");
+    EXPECT_FAILURE(ReadSetupFile(dir / "folder", r), test::kFolderAsFileMessage);
     EXPECT_EQ(r, Arbitrary());
 }
 
@@ -101,7 +93,7 @@ TEST(SetupFile, RefusesAFifoAndADeviceAtOnce) {
          {dir / kSetupFileName, std::filesystem::path("/dev/zero")}) {
         EXPECT_EQ(test::RunInChild([&] {
                       SetupRecord r = Arbitrary();
-                      const std::string text = FailureText([&] { ReadSetupFile(file, r); });
+                      const std::string text = test::FailureOf([&] { ReadSetupFile(file, r); });
                       return r == Arbitrary() ? text : "record changed";
                   }),
                   "E/A-Fehler 21")
@@ -125,7 +117,7 @@ TEST(SetupFile, SaveRefusesAWriteProtectedFileAndWritesThroughALink) {
     EXPECT_EQ(ReadFile(dir / "card" / kSetupFileName).size(), 20u);
     WriteFile(dir / "card" / kSetupFileName, "previous");
     ::chmod((dir / "card" / kSetupFileName).c_str(), 0444);
-    EXPECT_EQ(FailureText([&] { WriteSetupFile(dir / kSetupFileName, Arbitrary()); }),
+    EXPECT_EQ(test::FailureOf([&] { WriteSetupFile(dir / kSetupFileName, Arbitrary()); }),
               "Dateizugriff verweigert");
     EXPECT_EQ(ReadFile(dir / "card" / kSetupFileName), "previous");
 }
@@ -139,12 +131,11 @@ TEST(SetupFile, SaveRefusesAWriteProtectedFileAndWritesThroughALink) {
 TEST(SetupFile, FailedSaveKeepsTheExistingFile) {
     TempDir dir;
     WriteFile(dir / "plain", "x");
-    EXPECT_EQ(FailureText([&] { WriteSetupFile(dir / "plain" / kSetupFileName, Arbitrary()); }),
-              "E/A-Fehler 20");
+    EXPECT_FAILURE(WriteSetupFile(dir / "plain" / kSetupFileName, Arbitrary()), "E/A-Fehler 20");
 
     WriteFile(dir / kSetupFileName, "previous");
     std::string result = test::RunWithFileSizeLimit(10, [&] {
-        return FailureText([&] { WriteSetupFile(dir / kSetupFileName, Arbitrary()); });
+        return test::FailureOf([&] { WriteSetupFile(dir / kSetupFileName, Arbitrary()); });
     });
     EXPECT_EQ(result, "E/A-Fehler 27");
     EXPECT_EQ(ReadFile(dir / kSetupFileName), "previous");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fuse.h>
 #include <sys/mount.h>
@@ -66,6 +67,7 @@ int ReadDir(const char*, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_in
 
 // Marks a file handle open for writing: only such a close can fail.
 void NoteAccess(fuse_file_info* info) {
+    ++Card().openHandles;
     info->direct_io = 1;
     info->fh = (info->flags & O_ACCMODE) != O_RDONLY ? 1 : 0;
 }
@@ -85,13 +87,13 @@ int Create(const char* path, mode_t mode, fuse_file_info* info) {
 }
 
 int Open(const char* path, fuse_file_info* info) {
-    NoteAccess(info);
     std::lock_guard lock(Card().mutex);
     FaultCard::File* file = Find(path);
     if (!file)
         return -ENOENT;
     if (info->flags & O_TRUNC)
         file->content.clear();
+    NoteAccess(info);
     return 0;
 }
 
@@ -136,6 +138,11 @@ int Flush(const char* path, fuse_file_info* info) {
     Card().Record("close " + NameOf(path));
     std::lock_guard lock(Card().mutex);
     return info->fh == 1 ? -Card().closeError : 0;
+}
+
+int Release(const char*, fuse_file_info*) {
+    --Card().openHandles;
+    return 0;
 }
 
 int Fsync(const char* path, int, fuse_file_info*) {
@@ -206,6 +213,7 @@ const fuse_operations kOperations = [] {
     ops.write = Write;
     ops.truncate = Truncate;
     ops.flush = Flush;
+    ops.release = Release;
     ops.fsync = Fsync;
     ops.unlink = Unlink;
     ops.rename = Rename;
@@ -240,6 +248,10 @@ FaultCard::FaultCard(const std::filesystem::path& emptyFolder) : folder_(emptyFo
 FaultCard::~FaultCard() {
     if (!fuse_)
         return;
+    // A process that ended lets go of its files later, on its own: unmounting before the card
+    // has seen every release would cut off a request in the middle.
+    for (int i = 0; i < 200 && openHandles > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::umount2(folder_.c_str(), MNT_DETACH);
     loop_.join();
     fuse_unmount(fuse_);

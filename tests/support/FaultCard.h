@@ -4,6 +4,7 @@
 // can see that data reached the card before a file took its final name. It has no anonymous
 // temporary files, as a FAT card has none.
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -45,6 +46,7 @@ class FaultCard {
     };
     mutable std::mutex mutex;
     std::map<std::string, File> files;
+    std::atomic<int> openHandles = 0; // opened and not yet released
     int fsyncError = 0;
     int closeError = 0;
     void Record(std::string operation);

@@ -26,8 +26,12 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::Listing() const {
+    return test::Listing(path_);
+}
+
+std::string Listing(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     std::string out;

@@ -25,6 +25,9 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// Names of the entries in `folder`, sorted and separated by blanks.
+std::string Listing(const std::filesystem::path& folder);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 

@@ -1,6 +1,6 @@
 // The address window: rows moved with their arrows, the reset, and the save of "ADRESSEN.HEX".
 
-#include "ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include "addresses/Unit2.h"
 #include "widgets/UpDown.h"

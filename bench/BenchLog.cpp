@@ -1,0 +1,33 @@
+#include "BenchLog.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// A deterministic flight: the same log on every run, positions drifting around 48 N 8 E.
+void WriteBenchLog(const std::filesystem::path& path, long lines) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs("Volantrix Log;V0.394\r\n", file);
+    std::uint32_t state = 20100612;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<long>((state >> 8) % range);
+    };
+    long latitude = 48123456, longitude = 8123456, baro = 4500, gps = 780;
+    for (long i = 0; i < lines; ++i) {
+        latitude += next(201) - 100;
+        longitude += next(201) - 100;
+        baro += next(21) - 10;
+        gps += next(5) - 2;
+        std::fprintf(file,
+                     "%02ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld;%ld\r\n",
+                     i % 100, 10000 + next(90000), i + 1, next(61) - 30, baro, 1000 + next(9000),
+                     next(100), next(100), 100 + next(900), next(10), longitude, latitude, gps,
+                     next(120), 1000 + next(9000), 100 + next(900), 1000 + next(9000));
+    }
+    std::fclose(file);
+}

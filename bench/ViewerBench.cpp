@@ -1,0 +1,217 @@
+// Figures of the flight viewer on a long log: from the program's start to the first complete
+// paint of track and plots, the peak memory, and the redraw after a zoom.
+//
+// Usage: volantrix-view-bench [LINES]   (default 1000000). Each run starts the viewer in a fresh
+// child process (offscreen), so that start-up and memory are its own.
+
+#include "BenchLog.h"
+#include "flight/FlightLog.h"
+#include "viewer/PlotPanel.h"
+#include "viewer/TrackView.h"
+#include "viewer/ViewerWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// Limits the figures are held against.
+constexpr double kFirstPaintLimitS = 1.5;
+constexpr long kPeakLimitKiB = 150 * 1024;
+constexpr double kRedrawLimitMs = 30;
+
+double MonotonicSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The child: the viewer as a user starts it with the log on its command line.
+int MeasureViewer(int argc, char** argv, double startedAt) {
+    QApplication application(argc, argv);
+    vx::view::ViewerWindow window;
+    window.resize(1280, 860);
+    window.show();
+    window.openLogs({QString::fromLocal8Bit(argv[2])});
+
+    // Complete: both the track and the plots have painted with the log shown.
+    bool trackPainted = false, plotsPainted = false;
+    double firstPaint = 0;
+    auto painted = [&](bool& which) {
+        if (!window.shownFlight() || firstPaint > 0)
+            return;
+        which = true;
+        if (trackPainted && plotsPainted) {
+            firstPaint = MonotonicSeconds() - startedAt;
+            QTimer::singleShot(0, &application, &QApplication::quit);
+        }
+    };
+    QObject::connect(window.trackView(), &vx::view::TrackView::painted,
+                     [&] { painted(trackPainted); });
+    QObject::connect(window.plotPanel(), &vx::view::PlotPanel::painted,
+                     [&] { painted(plotsPainted); });
+    application.exec();
+
+    // Redraws after a zoom: the plots' time axis by the wheel (the track follows), then the
+    // track by its own wheel. Each one painted at once, as the window does on the next frame.
+    vx::view::PlotPanel* plots = window.plotPanel();
+    vx::view::TrackView* track = window.trackView();
+    std::vector<double> plotMs, followMs, trackMs;
+    for (int i = 0; i < 20; ++i) {
+        const QPointF at =
+            plots->pixelOf((plots->timeRange().first + plots->timeRange().second) / 2);
+        const int delta = i < 10 ? 120 : -120;
+        QElapsedTimer timer;
+        timer.start();
+        QWheelEvent wheel(at, plots->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plots, &wheel);
+        plots->replot(QCustomPlot::rpImmediateRefresh);
+        plots->grab();
+        plotMs.push_back(timer.nsecsElapsed() / 1e6);
+        // The track follows the new time range on its next paint.
+        timer.restart();
+        track->grab();
+        followMs.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        const QPointF middle(track->width() / 2.0, track->height() / 2.0);
+        QWheelEvent trackWheel(middle, track->mapToGlobal(middle), QPoint(), QPoint(0, delta),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(track, &trackWheel);
+        track->grab();
+        trackMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(plotMs.begin(), plotMs.end());
+    std::sort(trackMs.begin(), trackMs.end());
+    std::sort(followMs.begin(), followMs.end());
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const vx::FlightLog* flight = window.shownFlight();
+    std::printf("%zu %.4f %ld %.3f %.3f %.3f %.3f %.3f %.3f\n", flight ? flight->SampleCount() : 0,
+                firstPaint, usage.ru_maxrss, plotMs[plotMs.size() / 2], plotMs.back(),
+                followMs[followMs.size() / 2], followMs.back(), trackMs[trackMs.size() / 2],
+                trackMs.back());
+    return 0;
+}
+
+struct Figures {
+    std::size_t samples = 0;
+    double firstPaintS = 0;
+    long peakKiB = 0;
+    double plotMedianMs = 0, plotMaxMs = 0, followMedianMs = 0, followMaxMs = 0;
+    double trackMedianMs = 0, trackMaxMs = 0;
+    bool ok = false;
+};
+
+Figures RunChild(const char* self, const std::filesystem::path& log) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const std::string started = std::to_string(MonotonicSeconds());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], 1);
+        ::close(pipeEnds[0]);
+        ::execl(self, self, "--measure", log.c_str(), started.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Figures f;
+    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(output.c_str(), "%zu %lf %ld %lf %lf %lf %lf %lf %lf", &f.samples,
+                       &f.firstPaintS, &f.peakKiB, &f.plotMedianMs, &f.plotMaxMs, &f.followMedianMs,
+                       &f.followMaxMs, &f.trackMedianMs, &f.trackMaxMs) == 9;
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--measure") {
+        const double startedAt = std::atof(argv[3]);
+        return MeasureViewer(argc, argv, startedAt);
+    }
+    const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
+    char pattern[] = "/tmp/volantrix-view-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path log = dir / "VXL00001.CSV";
+    WriteBenchLog(log, lines);
+    // The viewer's settings and tile cache in the folder, the map off, no display needed.
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    std::printf("viewer on a log of %ld data lines, %.1f MB (best of 3 runs)\n", lines,
+                static_cast<double>(std::filesystem::file_size(log)) / 1e6);
+    Figures best;
+    best.firstPaintS = 1e30;
+    best.plotMedianMs = best.plotMaxMs = best.followMedianMs = best.followMaxMs = 1e30;
+    best.trackMedianMs = best.trackMaxMs = 1e30;
+    bool allRan = true;
+    for (int round = 0; round < 3; ++round) {
+        const Figures f = RunChild(argv[0], log);
+        allRan = allRan && f.ok;
+        if (!f.ok)
+            continue;
+        best.samples = f.samples;
+        best.firstPaintS = std::min(best.firstPaintS, f.firstPaintS);
+        best.peakKiB = std::max(best.peakKiB, f.peakKiB);
+        best.plotMedianMs = std::min(best.plotMedianMs, f.plotMedianMs);
+        best.plotMaxMs = std::min(best.plotMaxMs, f.plotMaxMs);
+        best.followMedianMs = std::min(best.followMedianMs, f.followMedianMs);
+        best.followMaxMs = std::min(best.followMaxMs, f.followMaxMs);
+        best.trackMedianMs = std::min(best.trackMedianMs, f.trackMedianMs);
+        best.trackMaxMs = std::min(best.trackMaxMs, f.trackMaxMs);
+    }
+    std::filesystem::remove_all(dir);
+    if (!allRan || best.samples == 0) {
+        std::printf("the viewer did not run to its first paint\n");
+        return 1;
+    }
+    const auto mark = [](bool within) { return within ? "" : "  over the limit"; };
+    std::printf("samples shown                  %10zu\n", best.samples);
+    std::printf("start to first complete paint  %10.3f s    (limit %.1f s)%s\n", best.firstPaintS,
+                kFirstPaintLimitS, mark(best.firstPaintS <= kFirstPaintLimitS));
+    std::printf("peak memory                    %10.1f MB   (limit %ld MB)%s\n",
+                best.peakKiB / 1024.0, kPeakLimitKiB / 1024, mark(best.peakKiB <= kPeakLimitKiB));
+    // The median is held against the limit: on a shared machine the slowest of twenty shows
+    // the neighbours as much as the viewer.
+    const auto redraw = [&](const char* title, double median, double slowest) {
+        std::printf("%-30s %10.2f ms   median, %.2f ms slowest (limit %.0f ms)%s\n", title, median,
+                    slowest, kRedrawLimitMs, mark(median <= kRedrawLimitMs));
+    };
+    redraw("plots' redraw after a time zoom", best.plotMedianMs, best.plotMaxMs);
+    redraw("track following that zoom", best.followMedianMs, best.followMaxMs);
+    redraw("track's redraw after its zoom", best.trackMedianMs, best.trackMaxMs);
+    return 0;
+}

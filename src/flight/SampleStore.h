@@ -1,0 +1,48 @@
+#pragma once
+// Samples in fixed-size blocks: growing never copies what is stored, so a log's peak memory is
+// its samples and not twice that.
+
+#include "flight/Sample.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace vx {
+
+class SampleStore {
+  public:
+    static constexpr std::size_t kBlockBits = 14; // 16384 samples, 512 KB a block
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+
+    std::size_t Size() const { return size_; }
+    const Sample& operator[](std::size_t i) const {
+        return blocks_[i >> kBlockBits][i & (kBlockSize - 1)];
+    }
+    Sample& operator[](std::size_t i) { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
+
+    void Append(const Sample& sample) {
+        if ((size_ & (kBlockSize - 1)) == 0)
+            blocks_.push_back(std::make_unique_for_overwrite<Sample[]>(kBlockSize));
+        (*this)[size_++] = sample;
+    }
+
+    // Calls f(sample) for the samples [first, end) in order, a block at a time.
+    template <typename F> void ForEach(std::size_t first, std::size_t end, F&& f) const {
+        while (first < end) {
+            const Sample* block = blocks_[first >> kBlockBits].get();
+            const std::size_t offset = first & (kBlockSize - 1);
+            const std::size_t stop = std::min(end - first, kBlockSize - offset) + offset;
+            for (std::size_t i = offset; i < stop; ++i)
+                f(block[i]);
+            first += stop - offset;
+        }
+    }
+
+  private:
+    std::vector<std::unique_ptr<Sample[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
+} // namespace vx

@@ -1,0 +1,405 @@
+#include "TrackView.h"
+
+#include "Mercator.h"
+#include "flight/FlightLog.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vx::view {
+
+namespace {
+constexpr double kMinScale = 256.0;          // the whole world in one tile
+constexpr double kMaxScale = 256.0 * 524288; // zoom level 19
+constexpr int kMaxTileZoom = 19;
+const QString kAttribution = QStringLiteral("© OpenStreetMap-Mitwirkende");
+const QString kUnreachableNote = QStringLiteral("Karte nicht erreichbar");
+} // namespace
+
+TrackView::TrackView(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(200, 150);
+    setMouseTracking(false);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
+    log_ = log;
+    world_.clear();
+    cursorA_.reset();
+    cursorB_.reset();
+    message_.clear();
+    if (log_ && section < log_->Sections().size()) {
+        const vx::Section& s = log_->Sections()[section];
+        first_ = s.firstSample;
+        world_.reserve(s.sampleCount);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (std::size_t i = 0; i < s.sampleCount; ++i) {
+            const vx::Sample& sample = log_->SampleAt(first_ + i);
+            world_.push_back(sample.hasPosition ? WorldPoint(vx::LatitudeDegrees(sample),
+                                                             vx::LongitudeDegrees(sample))
+                                                : QPointF(nan, nan));
+        }
+        const auto rate = [](const std::optional<vx::ClimbRate>& r) {
+            return r ? r->MetresPerSecond() : std::numeric_limits<double>::quiet_NaN();
+        };
+        climbScale_ =
+            ClimbScale::ForFlight(rate(s.statistics.maxClimb), rate(s.statistics.maxSink));
+        from_ = s.sampleCount ? log_->SampleAt(first_).logTime : 0;
+        to_ = s.sampleCount ? log_->SampleAt(first_ + s.sampleCount - 1).logTime : 0;
+    } else {
+        log_ = nullptr;
+    }
+    fitTrack();
+}
+
+void TrackView::setTimeRange(double fromSeconds, double toSeconds) {
+    from_ = fromSeconds;
+    to_ = toSeconds;
+    update();
+}
+
+void TrackView::setCursors(std::optional<std::size_t> a, std::optional<std::size_t> b) {
+    cursorA_ = a;
+    cursorB_ = b;
+    update();
+}
+
+void TrackView::setMessage(const QString& message) {
+    message_ = message;
+    update();
+}
+
+void TrackView::setTileLoader(TileLoader* loader) {
+    if (tiles_)
+        disconnect(tiles_, nullptr, this, nullptr);
+    tiles_ = loader;
+    if (tiles_) {
+        connect(tiles_, &TileLoader::tileArrived, this, qOverload<>(&QWidget::update));
+        connect(tiles_, &TileLoader::unreachableChanged, this, qOverload<>(&QWidget::update));
+    }
+    update();
+}
+
+void TrackView::fitTrack() {
+    double left = 2, right = -1, top = 2, bottom = -1;
+    for (const QPointF& p : world_) {
+        if (std::isnan(p.x()))
+            continue;
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    if (right < left) {
+        centre_ = {0.5, 0.5};
+        scale_ = kMinScale;
+    } else {
+        centre_ = {(left + right) / 2, (top + bottom) / 2};
+        const double w = std::max(right - left, 1e-9);
+        const double h = std::max(bottom - top, 1e-9);
+        const double usable = 0.85;
+        scale_ = std::clamp(std::min(width() * usable / w, height() * usable / h), kMinScale,
+                            kMaxScale / 16);
+    }
+    fitPending_ = !isVisible() || width() <= 0;
+    update();
+}
+
+void TrackView::zoomAt(const QPointF& pixel, double factor) {
+    const QPointF before = centre_ + (pixel - QPointF(width() / 2.0, height() / 2.0)) / scale_;
+    scale_ = std::clamp(scale_ * factor, kMinScale, kMaxScale);
+    centre_ = before - (pixel - QPointF(width() / 2.0, height() / 2.0)) / scale_;
+    update();
+}
+
+QPointF TrackView::toPixel(const QPointF& world) const {
+    return (world - centre_) * scale_ + QPointF(width() / 2.0, height() / 2.0);
+}
+
+int TrackView::tileZoom() const {
+    return std::clamp(static_cast<int>(std::lround(std::log2(scale_ / kTileSize))), 0,
+                      kMaxTileZoom);
+}
+
+QList<TileKey> TrackView::visibleTiles() const {
+    QList<TileKey> keys;
+    const int z = tileZoom();
+    const int count = 1 << z;
+    const QPointF topLeft = centre_ - QPointF(width() / 2.0, height() / 2.0) / scale_;
+    const QPointF bottomRight = centre_ + QPointF(width() / 2.0, height() / 2.0) / scale_;
+    const int x0 = std::max(0, static_cast<int>(std::floor(topLeft.x() * count)));
+    const int x1 = std::min(count - 1, static_cast<int>(std::floor(bottomRight.x() * count)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(topLeft.y() * count)));
+    const int y1 = std::min(count - 1, static_cast<int>(std::floor(bottomRight.y() * count)));
+    // From the middle outwards, so that the middle of the view comes first.
+    const double cx = centre_.x() * count, cy = centre_.y() * count;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            keys.append({z, x, y});
+    std::sort(keys.begin(), keys.end(), [cx, cy](const TileKey& a, const TileKey& b) {
+        return std::hypot(a.x + 0.5 - cx, a.y + 0.5 - cy) <
+               std::hypot(b.x + 0.5 - cx, b.y + 0.5 - cy);
+    });
+    return keys;
+}
+
+bool TrackView::paintTiles(QPainter& painter) {
+    const QList<TileKey> keys = visibleTiles();
+    tiles_->want(keys);
+    bool any = false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const TileKey& key : keys) {
+        const QImage image = tiles_->tile(key);
+        if (image.isNull())
+            continue;
+        const double size = 1.0 / (1 << key.z);
+        const QPointF a = toPixel(QPointF(key.x * size, key.y * size));
+        const QPointF b = toPixel(QPointF((key.x + 1) * size, (key.y + 1) * size));
+        painter.drawImage(QRectF(a, b), image);
+        any = true;
+    }
+    // The track stays readable on a busy map.
+    if (any)
+        painter.fillRect(rect(), QColor(255, 255, 255, 70));
+    return any;
+}
+
+void TrackView::paintTrack(QPainter& painter) {
+    if (!log_ || world_.empty())
+        return;
+    // The segments gathered by colour and drawn with one call per colour. Samples closer than
+    // a step (a pixel and a half) to the last kept point are passed over, so that a million
+    // samples draw as some ten thousand short lines. Where the track is so dense that it still
+    // gives far more, the step grows for the next paint: such a scribble looks the same.
+    const double kStep = step_;
+    const double left = -50, top = -50, right = width() + 50.0, bottom = height() + 50.0;
+    const double offsetX = width() / 2.0 - centre_.x() * scale_;
+    const double offsetY = height() / 2.0 - centre_.y() * scale_;
+    const auto inside = [&](double x, double y) {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    };
+    for (QList<QLineF>& lines : segments_)
+        lines.clear();
+    qsizetype count = 0;
+    bool started = false;
+    double lastX = 0, lastY = 0;
+    for (std::size_t i = 0; i < world_.size(); ++i) {
+        const QPointF& w = world_[i];
+        if (std::isnan(w.x()))
+            continue;
+        const double x = w.x() * scale_ + offsetX;
+        const double y = w.y() * scale_ + offsetY;
+        if (!started) {
+            started = true;
+            lastX = x;
+            lastY = y;
+            continue;
+        }
+        if (std::abs(x - lastX) < kStep && std::abs(y - lastY) < kStep)
+            continue;
+        if (inside(x, y) || inside(lastX, lastY)) {
+            const vx::Sample& sample = log_->SampleAt(first_ + i);
+            // Slot 0 is the faint pen for the time outside the plots' range, 1 no climb rate.
+            const int slot = sample.logTime >= from_ && sample.logTime <= to_
+                                 ? climbScale_.band(sample.climbRate) + 2
+                                 : 0;
+            segments_[slot].append(QLineF(lastX, lastY, x, y));
+            ++count;
+        }
+        lastX = x;
+        lastY = y;
+    }
+    // Antialiased wide lines cost much more; a dense track is drawn in one-pixel lines, which
+    // the rasteriser draws on its fast path. Square caps close the gaps between segments
+    // without the cost of round ones.
+    if (count > 80000)
+        step_ = std::min(step_ * 1.5, 4.0);
+    else if (count < 30000)
+        step_ = std::max(step_ / 1.5, 1.5);
+    const bool smooth = count < 20000;
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (segments_[slot].isEmpty())
+            continue;
+        const QColor colour =
+            slot == 0 ? QColor(120, 120, 120, 110) : climbScale_.bandColour(slot - 2);
+        const double width = slot == 0 ? (smooth ? 1.5 : 1.0) : (smooth ? 2.5 : 1.0);
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLines(segments_[slot].constData(), static_cast<int>(segments_[slot].size()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    auto firstWithPosition = std::find_if(world_.begin(), world_.end(),
+                                          [](const QPointF& p) { return !std::isnan(p.x()); });
+    auto lastWithPosition = std::find_if(world_.rbegin(), world_.rend(),
+                                         [](const QPointF& p) { return !std::isnan(p.x()); });
+    if (firstWithPosition != world_.end()) {
+        paintMarker(painter, first_ + (firstWithPosition - world_.begin()), QColor(0, 150, 0),
+                    QStringLiteral("Start"));
+        paintMarker(painter, first_ + (world_.rend() - lastWithPosition - 1), QColor(0, 0, 0),
+                    QStringLiteral("Ende"));
+    }
+    if (cursorA_)
+        paintMarker(painter, *cursorA_, cursorColour(false), QStringLiteral("A"));
+    if (cursorB_)
+        paintMarker(painter, *cursorB_, cursorColour(true), QStringLiteral("B"));
+}
+
+std::optional<QPointF> TrackView::pixelOfSample(std::size_t sample) const {
+    if (sample < first_ || sample - first_ >= world_.size())
+        return std::nullopt;
+    QPointF w = world_[sample - first_];
+    for (std::size_t i = sample - first_; std::isnan(w.x()) && i > 0; --i)
+        w = world_[i - 1];
+    if (std::isnan(w.x()))
+        return std::nullopt;
+    return toPixel(w);
+}
+
+QColor TrackView::cursorColour(bool b) {
+    return b ? QColor(0, 120, 200) : QColor(200, 0, 160);
+}
+
+void TrackView::paintMarker(QPainter& painter, std::size_t sample, const QColor& colour,
+                            const QString& label) {
+    const std::optional<QPointF> at = pixelOfSample(sample);
+    if (!at)
+        return;
+    const QPointF p = *at;
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(colour);
+    painter.drawEllipse(p, 6, 6);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(p + QPointF(9, -6), label);
+    painter.setFont(this->font());
+}
+
+void TrackView::paintLegend(QPainter& painter) {
+    const QRectF bar(width() - 28, 28, 12, std::min(160.0, height() - 80.0));
+    if (bar.height() < 40)
+        return;
+    QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
+    for (int i = 0; i <= 10; ++i) {
+        const double t = i / 10.0;
+        gradient.setColorAt(t, climbScale_.colour(climbScale_.limit() * (1 - 2 * t)));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(bar.adjusted(-52, -22, 6, 6), QColor(255, 255, 255, 200));
+    painter.fillRect(bar, QBrush(gradient));
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(bar);
+    painter.drawText(QRectF(bar.left() - 50, bar.top() - 20, 60, 16), Qt::AlignLeft,
+                     QStringLiteral("Steigen"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const double limit = climbScale_.limit();
+    const struct {
+        double value;
+        double y;
+    } ticks[] = {{limit, bar.top()}, {0, bar.center().y()}, {-limit, bar.bottom()}};
+    for (const auto& tick : ticks) {
+        const QString text = (tick.value > 0 ? QStringLiteral("+") : QString()) +
+                             german.toString(tick.value, 'f', 0);
+        painter.drawText(QRectF(bar.left() - 50, tick.y - 8, 46, 16),
+                         Qt::AlignRight | Qt::AlignVCenter, text + QStringLiteral(" m/s"));
+    }
+}
+
+void TrackView::paintScaleBar(QPainter& painter) {
+    const double latitude = LatitudeOfWorldY(centre_.y());
+    const double metresPerPixel = MetresPerWorldUnit(latitude) / scale_;
+    const double metres = ScaleBarMetres(metresPerPixel, 120);
+    if (!(metres > 0))
+        return;
+    const double length = metres / metresPerPixel;
+    const QPointF origin(12, height() - 14);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(origin.x() - 4, origin.y() - 20, length + 8, 26),
+                     QColor(255, 255, 255, 200));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(origin, origin + QPointF(length, 0));
+    painter.drawLine(origin, origin - QPointF(0, 5));
+    painter.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -5));
+    painter.drawText(QRectF(origin.x(), origin.y() - 20, length, 14), Qt::AlignCenter,
+                     ScaleBarText(metres));
+}
+
+void TrackView::paintEvent(QPaintEvent*) {
+    if (fitPending_ && width() > 0)
+        fitTrack();
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(242, 241, 236));
+    noteShown_.clear();
+    attributionShown_.clear();
+    // The map lies under a track: without one there is nothing to place it by.
+    const bool tilesShown = tiles_ && log_ && paintTiles(painter);
+    paintTrack(painter);
+    if (log_) {
+        paintLegend(painter);
+        paintScaleBar(painter);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (tilesShown) {
+        attributionShown_ = kAttribution;
+        const QRect box = painter.fontMetrics().boundingRect(kAttribution).adjusted(-4, -2, 4, 2);
+        const QRect at(width() - box.width() - 2, height() - box.height() - 2, box.width(),
+                       box.height());
+        painter.fillRect(at, QColor(255, 255, 255, 210));
+        painter.setPen(Qt::black);
+        painter.drawText(at, Qt::AlignCenter, kAttribution);
+    }
+    if (tiles_ && tiles_->unreachable()) {
+        noteShown_ = kUnreachableNote;
+        painter.setPen(QColor(90, 90, 90));
+        painter.drawText(QRect(8, 6, width() - 16, 20), Qt::AlignLeft | Qt::AlignTop,
+                         kUnreachableNote);
+    }
+    if (!message_.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, message_);
+    }
+    emit painted();
+}
+
+void TrackView::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0)
+        zoomAt(event->position(), std::pow(1.25, steps));
+    event->accept();
+}
+
+void TrackView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragFrom_ = event->position();
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void TrackView::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragFrom_)
+        return;
+    centre_ -= (event->position() - *dragFrom_) / scale_;
+    dragFrom_ = event->position();
+    update();
+}
+
+void TrackView::mouseReleaseEvent(QMouseEvent*) {
+    dragFrom_.reset();
+    setCursor(Qt::OpenHandCursor);
+}
+
+void TrackView::resizeEvent(QResizeEvent*) {
+    if (fitPending_)
+        fitTrack();
+}
+
+} // namespace vx::view

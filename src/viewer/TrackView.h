@@ -1,0 +1,109 @@
+#pragma once
+// The track seen from above in Web Mercator, coloured by climb rate, with its start and end, the
+// two cursors, a legend and a scale bar; the wheel zooms and dragging pans. A map of tiles lies
+// under it when a tile loader is set; without one the track stands on a plain background.
+
+#include "ClimbColours.h"
+#include "TileLoader.h"
+
+#include <QLineF>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vx {
+class FlightLog;
+}
+
+namespace vx::view {
+
+class TrackView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TrackView(QWidget* parent = nullptr);
+
+    // Shows a section of `log` (not owned; it must outlive the view or be cleared first) and
+    // fits it into the view. nullptr shows nothing.
+    void setFlight(const vx::FlightLog* log, std::size_t section);
+    // Samples outside this LogTime range are drawn faint.
+    void setTimeRange(double fromSeconds, double toSeconds);
+    // Sample indexes (of the log) of the cursors.
+    void setCursors(std::optional<std::size_t> a, std::optional<std::size_t> b);
+    // A text in the middle of the view, such as for a log without any sample.
+    void setMessage(const QString& message);
+
+    // The map under the track; nullptr for none. Not owned.
+    void setTileLoader(TileLoader* loader);
+
+    void fitTrack();
+    // Pixels per world unit, and the world point in the middle of the view.
+    double scale() const { return scale_; }
+    QPointF centre() const { return centre_; }
+    void zoomAt(const QPointF& pixel, double factor);
+
+    // Where a sample of the shown section is drawn (at the nearest earlier sample with a
+    // position when it has none); nothing when no sample up to it has a position.
+    std::optional<QPointF> pixelOfSample(std::size_t sample) const;
+    std::optional<std::size_t> cursorA() const { return cursorA_; }
+    std::optional<std::size_t> cursorB() const { return cursorB_; }
+    static QColor cursorColour(bool b);
+
+    // The tiles that cover the view at the current zoom.
+    QList<TileKey> visibleTiles() const;
+    // The texts drawn at the last paint, for a look from outside.
+    QString noteShown() const { return noteShown_; }
+    QString attributionShown() const { return attributionShown_; }
+    QString messageShown() const { return message_; }
+    std::pair<double, double> timeRange() const { return {from_, to_}; }
+    const ClimbScale& climbScale() const { return climbScale_; }
+
+  signals:
+    void painted();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QPointF toPixel(const QPointF& world) const;
+    int tileZoom() const;
+    bool paintTiles(QPainter& painter);
+    void paintTrack(QPainter& painter);
+    void paintMarker(QPainter& painter, std::size_t sample, const QColor& colour,
+                     const QString& label);
+    void paintLegend(QPainter& painter);
+    void paintScaleBar(QPainter& painter);
+
+    const vx::FlightLog* log_ = nullptr;
+    std::size_t first_ = 0;      // the section's first sample
+    std::vector<QPointF> world_; // per sample of the section; NaN without a position
+    double from_ = 0, to_ = 0;   // LogTime range drawn in colour
+    std::optional<std::size_t> cursorA_, cursorB_;
+    QString message_;
+    ClimbScale climbScale_;
+    QPointer<TileLoader> tiles_;
+    double scale_ = 1024;
+    QPointF centre_{0.5, 0.5};
+    bool fitPending_ = false;
+    std::optional<QPointF> dragFrom_;
+    // The track's segments by pen (faint, no climb rate, the climb bands), kept between paints
+    // so that a paint allocates nothing.
+    static constexpr int kSlots = ClimbScale::kBands + 2;
+    QList<QLineF> segments_[kSlots];
+    double step_ = 1.5; // pixels between drawn points
+    QString noteShown_;
+    QString attributionShown_;
+};
+
+} // namespace vx::view

@@ -1,0 +1,20 @@
+// volantrix-view: shows Volantrix logs as track, heights, climb and speed.
+#include "viewer/ViewerWindow.h"
+#include "widgets/QtTranslations.h"
+
+#include <QApplication>
+
+#include <csignal>
+
+int main(int argc, char* argv[]) {
+    // A write beyond the file-size limit must fail with an error the user sees, not end us.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("volantrix-view"));
+    vx::ui::InstallGermanQtTexts(application);
+    vx::view::ViewerWindow window;
+    window.show();
+    window.openLogs(vx::view::LogArguments(QApplication::arguments()));
+    return application.exec();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Logs for the viewer's tests, with figures that can be worked out by hand.
+
+#include <QByteArray>
+
+namespace vx::test {
+
+// Section 1: LogTime 0 to 20, baro climbing 2 m/s for 10 s from 100.0 m, then sinking 1 m/s;
+// GPS height 100 + t m, speed 30 + t km/h, position moving 0.01' north and east each second.
+// Section 2 (after a gap): LogTime 100 and 101 without position. Two data lines that are no
+// sample (unless left out), and a heading.
+inline QByteArray KnownFlight(bool withBadLines = true) {
+    QByteArray log = "Volantrix Log;V0.394\r\n";
+    for (int t = 0; t <= 20; ++t) {
+        const int baro = t <= 10 ? 1000 + 20 * t : 1200 - 10 * (t - 10);
+        log += QByteArray::number(t % 100) + ";1000;" + QByteArray::number(t) + ";25;" +
+               QByteArray::number(baro) + ";118;23;8;0;0;" + QByteArray::number(8123456 + 100 * t) +
+               ";" + QByteArray::number(48123456 + 100 * t) + ";" + QByteArray::number(100 + t) +
+               ";" + QByteArray::number(30 + t) + ";0;7;0\r\n";
+        if (t == 7 && withBadLines)
+            log += "07;1000;abc;25;1140;118;23;8;0;0;8124156;48124156;107;37;0;7;0\r\n";
+    }
+    if (withBadLines)
+        log += "21;1000;21;25;1.5;118;23;8;0;0;8124156;48124156;107;37;0;7;0\r\n";
+    log += "00;1000;100;25;505;118;23;8;0;0;0;0;7;0;0;7;0\r\n"
+           "01;1000;101;25;505;118;23;8;0;0;0;0;7;0;0;7;0\r\n";
+    return log;
+}
+
+inline QByteArray NoSampleLog() {
+    return "Volantrix Log;V0.394\r\nkeine;Daten\r\n\r\n";
+}
+
+// A long, steady flight of `lines` samples.
+inline QByteArray LongFlight(int lines) {
+    QByteArray log;
+    log.reserve(static_cast<qsizetype>(lines) * 72);
+    for (int t = 0; t < lines; ++t) {
+        log += QByteArray::number(t % 100) + ";12345;" + QByteArray::number(t) + ";3;" +
+               QByteArray::number(4500 + t % 400) + ";5000;50;50;500;5;" +
+               QByteArray::number(8123456 + t % 5000) + ";" +
+               QByteArray::number(48123456 + t % 7000) + ";780;" + QByteArray::number(t % 120) +
+               ";5000;500;5000\r\n";
+    }
+    return log;
+}
+
+} // namespace vx::test

@@ -1,0 +1,551 @@
+// The flight viewer driven as a user drives it: opening logs from the command line, the dialog
+// and by drag and drop; the list of sections and its figures; the cursors; saving the plots;
+// converting the shown log; bad logs and a cancelled read; the settings of its own.
+
+#include "ViewerFixtures.h"
+#include "support/ScriptedDialogs.h"
+
+#include "flight/FlightLog.h"
+#include "logconv/Conversions.h"
+#include "viewer/LogLoader.h"
+#include "viewer/PlotPanel.h"
+#include "viewer/TrackView.h"
+#include "viewer/ViewerDialogs.h"
+#include "viewer/ViewerWindow.h"
+#include "widgets/ChosenPath.h"
+#include "widgets/Command.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+using vx::test::ReadBytes;
+using vx::test::ScriptedDialogs;
+using vx::test::TestFolder;
+using vx::test::WriteBytes;
+using vx::view::PlotPanel;
+using vx::view::ViewerWindow;
+
+namespace {
+
+// Answers the viewer's own file dialogs from a script.
+class ScriptedViewerDialogs final : public vx::view::ViewerDialogs {
+  public:
+    ScriptedViewerDialogs() { vx::view::InstallViewerDialogs(this); }
+    ~ScriptedViewerDialogs() override { vx::view::InstallViewerDialogs(nullptr); }
+    QStringList OpenLogs(QWidget*, const QString& filter, const QString&) override {
+        filters << filter;
+        return logAnswers.isEmpty() ? QStringList() : logAnswers.takeFirst();
+    }
+    std::optional<QString> SaveImage(QWidget*, const QString& path) override {
+        proposals << path;
+        if (imageAnswers.isEmpty())
+            return std::nullopt;
+        return imageAnswers.takeFirst();
+    }
+    QList<QStringList> logAnswers;
+    QList<std::optional<QString>> imageAnswers;
+    QStringList filters;
+    QStringList proposals;
+};
+
+QTreeWidget* Tree(ViewerWindow& window) {
+    return window.findChild<QTreeWidget*>(QStringLiteral("logTree"));
+}
+
+QString CursorText(ViewerWindow& window) {
+    return window.findChild<QLabel*>(QStringLiteral("cursorLabel"))->text();
+}
+
+// The texts of a row of the list, column by column.
+QStringList Row(const QTreeWidgetItem* item) {
+    QStringList texts;
+    for (int c = 0; c < item->columnCount(); ++c)
+        texts << item->text(c);
+    return texts;
+}
+
+// Opens `paths` as main does with its arguments and waits until every one is read.
+void OpenAndWait(ViewerWindow& window, const QStringList& paths) {
+    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
+    window.openLogs(paths);
+    QVERIFY(finished.wait(20000));
+}
+
+void Trigger(QObject& window, const QString& name) {
+    auto* action = window.findChild<QAction*>(name);
+    QVERIFY2(action, qPrintable(name));
+    QVERIFY(action->isEnabled());
+    action->trigger();
+}
+
+} // namespace
+
+class ViewerWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void commandLineLogIsShownWithItsSectionsAndFigures();
+    void dialogOpensSeveralLogsAtOnce();
+    void droppedLogsOpen();
+    void choosingASectionShowsIt();
+    void cursorsGiveTheirValuesAndTheDifference();
+    void cursorsAreMarkedOnTheTrack();
+    void timeZoomNarrowsThePlotsAndTheTrackFollows();
+    void plotsSaveAsPng();
+    void conversionOfTheShownLogMatchesTheToolsConversion_data();
+    void conversionOfTheShownLogMatchesTheToolsConversion();
+    void conversionErrorShowsTheToolsMessage();
+    void badLinesAreCountedAndTheLogOpens();
+    void logWithoutSampleSaysSo();
+    void unreadableLogShowsTheError();
+    void longReadCanBeCancelled();
+    void readingReportsRisingProgress();
+    void recentFilesAndGeometryLiveInTheViewersOwnSettings();
+};
+
+void ViewerWindowTest::commandLineLogIsShownWithItsSectionsAndFigures() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00007.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.show();
+    OpenAndWait(window, vx::view::LogArguments({QStringLiteral("volantrix-view"), log}));
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("VolantrixTool Flugansicht – VXL00007.CSV"));
+    QCOMPARE(window.shownLog(), log);
+    QCOMPARE(window.shownSection(), std::optional<std::size_t>(0));
+    QTreeWidget* tree = Tree(window);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = tree->topLevelItem(0);
+    QCOMPARE(top->text(0), QStringLiteral("VXL00007.CSV"));
+    QCOMPARE(top->text(8), QStringLiteral("2"));
+    QCOMPARE(top->childCount(), 2);
+    // Climb at 2 m/s for 10 s, sink at 1 m/s for 10 s; then a second section after a gap.
+    QCOMPARE(Row(top->child(0)),
+             QStringList({QStringLiteral("Abschnitt 1 (ab 00:00:00)"), QStringLiteral("00:00:20"),
+                          QStringLiteral("120,0 m"), QStringLiteral("120 m"),
+                          QStringLiteral("50 km/h"), QStringLiteral("0,445 km"),
+                          QStringLiteral("+2,0 m/s"), QStringLiteral("-1,0 m/s"), QString()}));
+    QCOMPARE(
+        Row(top->child(1)),
+        QStringList({QStringLiteral("Abschnitt 2 (ab 00:01:40)"), QStringLiteral("00:00:01"),
+                     QStringLiteral("50,5 m"), QStringLiteral("7 m"), QStringLiteral("0 km/h"),
+                     QStringLiteral("–"), QStringLiteral("–"), QStringLiteral("–"), QString()}));
+    QCOMPARE(tree->currentItem(), top->child(0));
+}
+
+void ViewerWindowTest::dialogOpensSeveralLogsAtOnce() {
+    TestFolder folder;
+    ScriptedViewerDialogs dialogs;
+    const QString first = folder.file(QStringLiteral("VXL00001.CSV"));
+    const QString second = folder.file(QStringLiteral("VXL00002.CSV"));
+    WriteBytes(first, vx::test::KnownFlight());
+    WriteBytes(second, vx::test::NoSampleLog());
+    ViewerWindow window;
+    window.show();
+    dialogs.logAnswers << QStringList{first, second};
+    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
+    Trigger(window, QStringLiteral("actionOeffnen"));
+    QVERIFY(finished.wait(20000));
+
+    QCOMPARE(dialogs.filters.value(0),
+             QStringLiteral("Alle CSV-Dateien (*.CSV)|*.CSV|Volantrix Log-Datei (*.CSV)|"
+                            "VXL?????.CSV|Alle Dateien (*.*)|*.*"));
+    QCOMPARE(Tree(window)->topLevelItemCount(), 2);
+    QCOMPARE(Tree(window)->topLevelItem(1)->text(0), QStringLiteral("VXL00002.CSV"));
+    // The first one read is shown.
+    QCOMPARE(window.shownLog(), first);
+
+    // A cancelled dialog opens nothing.
+    Trigger(window, QStringLiteral("actionOeffnen"));
+    QVERIFY(!window.reading());
+    QCOMPARE(Tree(window)->topLevelItemCount(), 2);
+}
+
+void ViewerWindowTest::droppedLogsOpen() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00003.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(log), QUrl(QStringLiteral("https://example.org/x.csv"))});
+    const QPoint at = window.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(window.shownLog(), log);
+    QCOMPARE(Tree(window)->topLevelItemCount(), 1);
+
+    // Text without a file is refused.
+    QMimeData text;
+    text.setText(QStringLiteral("VXL00003.CSV"));
+    QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(&window, &refused);
+    QVERIFY(!refused.isAccepted());
+}
+
+void ViewerWindowTest::choosingASectionShowsIt() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00004.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.show();
+    OpenAndWait(window, {log});
+    QTreeWidget* tree = Tree(window);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    QCOMPARE(window.shownSection(), std::optional<std::size_t>(1));
+    // The plots span the second section's time: LogTime 100 to 101.
+    const auto [from, to] = window.plotPanel()->timeRange();
+    QVERIFY2(from <= 100 && to >= 101 && to - from < 5,
+             qPrintable(QStringLiteral("%1..%2").arg(from).arg(to)));
+    QCOMPARE(window.plotPanel()->baroGraph()->dataCount(), 2);
+    // That section has no position: the track view says so.
+    QVERIFY(!window.trackView()->pixelOfSample(window.shownFlight()->Sections()[1].firstSample));
+
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QCOMPARE(window.shownSection(), std::optional<std::size_t>(0));
+    QCOMPARE(window.plotPanel()->baroGraph()->dataCount(), 21);
+}
+
+void ViewerWindowTest::cursorsGiveTheirValuesAndTheDifference() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00005.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OpenAndWait(window, {log});
+    PlotPanel* plots = window.plotPanel();
+    plots->replot();
+
+    QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, plots->pixelOf(4));
+    QCOMPARE(CursorText(window),
+             QStringLiteral("A 00:00:04: Höhe baro 108,0 m, Höhe GPS 104 m, Steigen +2,0 m/s, "
+                            "Geschw. 34 km/h"));
+    QTest::mouseClick(plots, Qt::LeftButton, Qt::ShiftModifier, plots->pixelOf(14));
+    QCOMPARE(CursorText(window),
+             QStringLiteral("A 00:00:04: Höhe baro 108,0 m, Höhe GPS 104 m, Steigen +2,0 m/s, "
+                            "Geschw. 34 km/h\n"
+                            "B 00:00:14: Höhe baro 116,0 m, Höhe GPS 114 m, Steigen -1,0 m/s, "
+                            "Geschw. 44 km/h\n"
+                            "Δt 00:00:10, Δ Höhe +8,0 m, mittleres Steigen +0,8 m/s"));
+    // B before A: the difference runs backwards.
+    QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, plots->pixelOf(19));
+    QVERIFY2(CursorText(window).endsWith(
+                 QStringLiteral("Δt -00:00:05, Δ Höhe +5,0 m, mittleres Steigen -1,0 m/s")),
+             qPrintable(CursorText(window)));
+    // A drag pans and sets no cursor.
+    const QString before = CursorText(window);
+    const QPoint from = plots->pixelOf(8);
+    QTest::mousePress(plots, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(60, 0),
+                     plots->mapToGlobal(from + QPoint(60, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(plots, &move);
+    QTest::mouseRelease(plots, Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 0));
+    QCOMPARE(CursorText(window), before);
+    QVERIFY(plots->timeRange().first < 0);
+}
+
+void ViewerWindowTest::cursorsAreMarkedOnTheTrack() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00006.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OpenAndWait(window, {log});
+    PlotPanel* plots = window.plotPanel();
+    plots->replot();
+    QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, plots->pixelOf(5));
+    QTest::mouseClick(plots, Qt::LeftButton, Qt::ShiftModifier, plots->pixelOf(15));
+    vx::view::TrackView* track = window.trackView();
+    QCOMPARE(track->cursorA(), std::optional<std::size_t>(5));
+    QCOMPARE(track->cursorB(), std::optional<std::size_t>(15));
+
+    const QImage image = track->grab().toImage();
+    const auto colourNear = [&image](QPointF at, const QColor& wanted) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QColor c = image.pixelColor(at.toPoint() + QPoint(dx, dy));
+                if (std::abs(c.red() - wanted.red()) < 12 &&
+                    std::abs(c.green() - wanted.green()) < 12 &&
+                    std::abs(c.blue() - wanted.blue()) < 12)
+                    return true;
+            }
+        return false;
+    };
+    const QPointF a = *track->pixelOfSample(5);
+    const QPointF b = *track->pixelOfSample(15);
+    QVERIFY((a - b).manhattanLength() > 20);
+    QVERIFY(colourNear(a, vx::view::TrackView::cursorColour(false)));
+    QVERIFY(colourNear(b, vx::view::TrackView::cursorColour(true)));
+    QVERIFY(!colourNear(a, vx::view::TrackView::cursorColour(true)));
+}
+
+void ViewerWindowTest::timeZoomNarrowsThePlotsAndTheTrackFollows() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00008.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OpenAndWait(window, {log});
+    PlotPanel* plots = window.plotPanel();
+    plots->replot();
+    const auto full = plots->timeRange();
+
+    QSignalSpy changed(plots, &PlotPanel::timeRangeChanged);
+    const QPoint at = plots->pixelOf(10);
+    QWheelEvent wheel(at, plots->mapToGlobal(at), QPoint(), QPoint(0, 720), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plots, &wheel);
+    const auto zoomed = plots->timeRange();
+    QVERIFY(zoomed.second - zoomed.first < (full.second - full.first) / 2);
+    QVERIFY(!changed.isEmpty());
+    // All three plots share the time axis.
+    for (QCPAxisRect* rect : {plots->heightRect(), plots->climbRect()})
+        QCOMPARE(rect->axis(QCPAxis::atBottom)->range().lower, zoomed.first);
+
+    // The track draws the visible time in colour and the rest faint.
+    QCOMPARE(window.trackView()->timeRange(), zoomed);
+    window.findChild<QAction*>(QStringLiteral("actionZeitachseZuruecksetzen"))->trigger();
+    QCOMPARE(plots->timeRange(), full);
+    QCOMPARE(window.trackView()->timeRange(), full);
+}
+
+void ViewerWindowTest::plotsSaveAsPng() {
+    TestFolder folder;
+    ScriptedViewerDialogs dialogs;
+    const QString log = folder.file(QStringLiteral("VXL00009.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.show();
+    OpenAndWait(window, {log});
+    const QString png = folder.file(QStringLiteral("diagramm.png"));
+    dialogs.imageAnswers << png;
+    Trigger(window, QStringLiteral("actionDiagrammSpeichern"));
+    QCOMPARE(dialogs.proposals.value(0), folder.file(QStringLiteral("VXL00009.png")));
+    QImage saved(png);
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), window.plotPanel()->size() * window.plotPanel()->devicePixelRatio());
+    // It shows the plots: the baro height's blue is in it.
+    bool blue = false;
+    for (int y = 0; y < saved.height() && !blue; ++y)
+        for (int x = 0; x < saved.width() && !blue; ++x)
+            blue = saved.pixelColor(x, y) == window.plotPanel()->baroGraph()->pen().color();
+    QVERIFY(blue);
+
+    // Cancelled: nothing written. A folder that does not exist: the error box, no file.
+    dialogs.imageAnswers << std::nullopt;
+    Trigger(window, QStringLiteral("actionDiagrammSpeichern"));
+    ScriptedDialogs messages;
+    dialogs.imageAnswers << folder.file(QStringLiteral("fehlt/diagramm.png"));
+    Trigger(window, QStringLiteral("actionDiagrammSpeichern"));
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("fehlt/diagramm.png"))));
+}
+
+void ViewerWindowTest::conversionOfTheShownLogMatchesTheToolsConversion_data() {
+    QTest::addColumn<QString>("item");
+    for (const vx::ConversionFormat& format : vx::ConversionFormats())
+        QTest::newRow(format.id) << QString::fromLatin1(format.menuItemName);
+}
+
+void ViewerWindowTest::conversionOfTheShownLogMatchesTheToolsConversion() {
+    QFETCH(QString, item);
+    TestFolder folder;
+    TestFolder reference;
+    ScriptedDialogs messages;
+    const QString log = folder.file(QStringLiteral("VXL00010.CSV"));
+    WriteBytes(log, vx::test::KnownFlight(false));
+    WriteBytes(reference.file(QStringLiteral("VXL00010.CSV")), vx::test::KnownFlight(false));
+    ViewerWindow window;
+    window.show();
+    OpenAndWait(window, {log});
+    Trigger(window, item);
+
+    const vx::ConversionFormat* format = nullptr;
+    for (const vx::ConversionFormat& f : vx::ConversionFormats())
+        if (item == QLatin1String(f.menuItemName))
+            format = &f;
+    QVERIFY(format);
+    QCOMPARE(window.findChild<QAction*>(item)->text(), QString::fromUtf8(format->caption));
+    const vx::ConversionResult expected = vx::RunConversion(
+        *format, vx::ui::ToPath(reference.file(QStringLiteral("VXL00010.CSV"))), 0);
+    const QString output = folder.file(QString::fromStdString(expected.outputName));
+    QCOMPARE(ReadBytes(output),
+             ReadBytes(reference.file(QString::fromStdString(expected.outputName))));
+    QCOMPARE(messages.errors, QStringList());
+    QCOMPARE(messages.informations.size(), 1);
+    QVERIFY(messages.informations[0].startsWith(QStringLiteral("Fertig mit Konvertierung nach:\r") +
+                                                QString::fromStdString(expected.outputName)));
+    // The log is never written.
+    QCOMPARE(ReadBytes(log), vx::test::KnownFlight(false));
+}
+
+void ViewerWindowTest::conversionErrorShowsTheToolsMessage() {
+    TestFolder folder;
+    ScriptedDialogs messages;
+    const QString log = folder.file(QStringLiteral("VXL00011.CSV"));
+    // A speed that is no integer stops the conversion, while the viewer skips that line.
+    WriteBytes(log, "1;0;1;0;100;0;0;0;0;0;8123456;48123456;10;abc;0;0;0\r\n"
+                    "2;0;2;0;110;0;0;0;0;0;8123456;48123456;11;5;0;0;0\r\n");
+    ViewerWindow window;
+    window.show();
+    OpenAndWait(window, {log});
+    Trigger(window, QStringLiteral("nachGMX1"));
+    QCOMPARE(messages.errors, QStringList({QStringLiteral("'abc' ist kein gültiger Integerwert")}));
+    QCOMPARE(messages.informations, QStringList());
+}
+
+void ViewerWindowTest::badLinesAreCountedAndTheLogOpens() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00012.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.show();
+    OpenAndWait(window, {log});
+    QVERIFY(window.statusBar()->findChild<QLabel*>()->text().contains(
+        QStringLiteral("2 Zeilen übersprungen")));
+    QCOMPARE(window.shownFlight()->SampleCount(), std::size_t{23});
+    QCOMPARE(window.shownFlight()->SkippedLines(), std::uint64_t{2});
+}
+
+void ViewerWindowTest::logWithoutSampleSaysSo() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00013.CSV"));
+    WriteBytes(log, vx::test::NoSampleLog());
+    ViewerWindow window;
+    window.show();
+    OpenAndWait(window, {log});
+    QCOMPARE(window.windowTitle(), QStringLiteral("VolantrixTool Flugansicht – VXL00013.CSV"));
+    const QTreeWidgetItem* top = Tree(window)->topLevelItem(0);
+    QCOMPARE(top->child(0)->text(0), QStringLiteral("keine Messwerte"));
+    window.trackView()->grab();
+    QCOMPARE(window.trackView()->messageShown(),
+             QStringLiteral("Das Log enthält keine Messwerte."));
+    QVERIFY(!window.findChild<QAction*>(QStringLiteral("actionDiagrammSpeichern"))->isEnabled());
+}
+
+void ViewerWindowTest::unreadableLogShowsTheError() {
+    TestFolder folder;
+    ScriptedDialogs messages;
+    ViewerWindow window;
+    window.show();
+    QSignalSpy failed(&window, &ViewerWindow::logFailed);
+    OpenAndWait(window, {folder.file(QStringLiteral("VXL99999.CSV"))});
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(messages.errors, QStringList({QStringLiteral("Datei nicht gefunden")}));
+    QCOMPARE(Tree(window)->topLevelItemCount(), 0);
+}
+
+void ViewerWindowTest::longReadCanBeCancelled() {
+    TestFolder folder;
+    const QString big = folder.file(QStringLiteral("VXL00014.CSV"));
+    WriteBytes(big, vx::test::LongFlight(1500000));
+    const QString small = folder.file(QStringLiteral("VXL00015.CSV"));
+    WriteBytes(small, vx::test::KnownFlight());
+    ViewerWindow window;
+    window.show();
+    QSignalSpy cancelled(&window, &ViewerWindow::readingCancelled);
+    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
+    window.openLogs({big, small});
+    auto* cancel = window.findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    QVERIFY(cancel->isVisible());
+    QCOMPARE(cancel->text(), QStringLiteral("Abbrechen"));
+    QVERIFY(window.statusBar()->findChild<QProgressBar*>()->isVisible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(cancelled[0][0].toString(), big);
+    // The queued log is dropped too, nothing is listed, and the window goes on.
+    QCOMPARE(Tree(window)->topLevelItemCount(), 0);
+    QVERIFY(!cancel->isVisible());
+    OpenAndWait(window, {small});
+    QCOMPARE(window.shownLog(), small);
+}
+
+void ViewerWindowTest::readingReportsRisingProgress() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00018.CSV"));
+    WriteBytes(log, vx::test::LongFlight(400000));
+    vx::view::LogLoader loader;
+    QSignalSpy progress(&loader, &vx::view::LogLoader::progress);
+    QSignalSpy loaded(&loader, &vx::view::LogLoader::loaded);
+    QSignalSpy idle(&loader, &vx::view::LogLoader::idle);
+    loader.load({log});
+    QVERIFY(loader.busy());
+    QVERIFY(idle.wait(20000));
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded[0][1].value<std::shared_ptr<vx::FlightLog>>()->SampleCount(),
+             std::size_t{400000});
+    QVERIFY2(progress.size() >= 3, qPrintable(QString::number(progress.size())));
+    int previous = -1;
+    for (const QList<QVariant>& report : progress) {
+        const int perMille = report[0].toInt();
+        QVERIFY(perMille >= previous && perMille <= 1000);
+        previous = perMille;
+    }
+    QVERIFY(previous > 900);
+}
+
+void ViewerWindowTest::recentFilesAndGeometryLiveInTheViewersOwnSettings() {
+    TestFolder folder;
+    const QString first = folder.file(QStringLiteral("VXL00016.CSV"));
+    const QString second = folder.file(QStringLiteral("VXL00017.CSV"));
+    WriteBytes(first, vx::test::KnownFlight());
+    WriteBytes(second, vx::test::KnownFlight());
+    const QString ini = QFileInfo(folder.settingsFile())
+                            .dir()
+                            .filePath(QStringLiteral("VolantrixTool-Flugansicht.ini"));
+    {
+        ViewerWindow window;
+        window.resize(900, 700);
+        window.show();
+        OpenAndWait(window, {first});
+        OpenAndWait(window, {second});
+        window.close();
+    }
+    QVERIFY(QFileInfo::exists(ini));
+    // The tool's own settings file is never made or touched.
+    QVERIFY(!QFileInfo::exists(folder.settingsFile()));
+
+    ViewerWindow again;
+    QCOMPARE(again.size(), QSize(900, 700));
+    auto* recent = again.findChild<QMenu*>(QStringLiteral("menuZuletzt"));
+    const QList<QAction*> items = recent->actions();
+    QCOMPARE(items.size(), 2);
+    QVERIFY(items[0]->text().endsWith(second));
+    QVERIFY(items[1]->text().endsWith(first));
+    again.show();
+    QSignalSpy finished(&again, &ViewerWindow::readingFinished);
+    items[1]->trigger();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(again.shownLog(), first);
+    // Opened again, it moves to the top of the list.
+    QVERIFY(recent->actions().value(0)->text().endsWith(first));
+}
+
+QTEST_MAIN(ViewerWindowTest)
+#include "ViewerWindowTest.moc"
