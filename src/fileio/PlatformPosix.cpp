@@ -3,6 +3,7 @@
 
 #include "fileio/Failure.h"
 #include "fileio/Platform.h"
+#include "fileio/TemporaryFiles.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <pwd.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,21 +29,12 @@ int Fd(std::intptr_t handle) {
 }
 
 // ---- Temporary files removed on SIGINT, SIGTERM and SIGHUP ----
-// The handler may only read plain memory and call unlink(): every slot holds an absolute path,
-// complete before the slot is marked as used.
 
-struct CleanupSlot {
-    std::atomic<int> used{0};
-    char path[PATH_MAX];
-};
-std::array<CleanupSlot, 8> cleanupSlots;
+CleanupTable<8, PATH_MAX> cleanupTable;
 constexpr std::array<int, 3> kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveTemporaryFilesAndDie(int signalNumber) {
-    for (CleanupSlot& slot : cleanupSlots) {
-        if (slot.used.load() == 1)
-            ::unlink(slot.path);
-    }
+    cleanupTable.RemoveAll([](const char* path) { ::unlink(path); });
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }
@@ -65,42 +56,16 @@ void InstallCleanupHandlers() {
     });
 }
 
-// Returns the slot that now holds `file`, or -1 when none is free or the path is too long.
 int RegisterForCleanup(const std::filesystem::path& file) {
     InstallCleanupHandlers();
-    std::error_code ec;
-    const std::string absolute = std::filesystem::absolute(file, ec).native();
-    if (ec || absolute.size() >= PATH_MAX)
-        return -1;
-    for (std::size_t i = 0; i < cleanupSlots.size(); ++i) {
-        int expected = 0;
-        if (cleanupSlots[i].used.compare_exchange_strong(expected, 2)) {
-            std::memcpy(cleanupSlots[i].path, absolute.c_str(), absolute.size() + 1);
-            cleanupSlots[i].used.store(1);
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return cleanupTable.Register(file);
 }
 
 void ReleaseCleanupSlot(int& slot) {
-    if (slot >= 0)
-        cleanupSlots[static_cast<std::size_t>(slot)].used.store(0);
-    slot = -1;
+    cleanupTable.Release(slot);
 }
 
 // ---- Helpers ----
-
-// A short name that says what the file is and does not grow with the target's name.
-std::filesystem::path TemporaryName(const std::filesystem::path& folder) {
-    static std::mt19937 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = ".volantrix-";
-    for (int i = 0; i < 6; ++i)
-        name += kLetters[random() % (sizeof kLetters - 1)];
-    name += ".tmp";
-    return folder / name;
-}
 
 // The file a path names after following every symbolic link on its last component.
 std::filesystem::path FollowLinks(std::filesystem::path file) {

@@ -3,6 +3,7 @@
 
 #include "fileio/Failure.h"
 #include "fileio/Platform.h"
+#include "fileio/TemporaryFiles.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -15,9 +16,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
-#include <cwchar>
 #include <mutex>
-#include <random>
 #include <string>
 
 namespace vx::platform {
@@ -50,52 +49,21 @@ HANDLE Handle(std::intptr_t handle) {
 
 // ---- Temporary files removed on Ctrl-C, Ctrl-Break and closing the console ----
 
-struct CleanupSlot {
-    std::atomic<int> used{0};
-    wchar_t path[32768];
-};
-std::array<CleanupSlot, 4> cleanupSlots;
+CleanupTable<4, 32768> cleanupTable;
 
 BOOL WINAPI RemoveTemporaryFiles(DWORD) {
-    for (CleanupSlot& slot : cleanupSlots) {
-        if (slot.used.load() == 1)
-            ::DeleteFileW(slot.path);
-    }
+    cleanupTable.RemoveAll([](const wchar_t* path) { ::DeleteFileW(path); });
     return FALSE; // the default handler ends the process
 }
 
 int RegisterForCleanup(const std::filesystem::path& file) {
     static std::once_flag once;
     std::call_once(once, [] { ::SetConsoleCtrlHandler(RemoveTemporaryFiles, TRUE); });
-    std::error_code ec;
-    const std::wstring absolute = std::filesystem::absolute(file, ec).native();
-    if (ec || absolute.size() >= std::size(cleanupSlots[0].path))
-        return -1;
-    for (std::size_t i = 0; i < cleanupSlots.size(); ++i) {
-        int expected = 0;
-        if (cleanupSlots[i].used.compare_exchange_strong(expected, 2)) {
-            std::wmemcpy(cleanupSlots[i].path, absolute.c_str(), absolute.size() + 1);
-            cleanupSlots[i].used.store(1);
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return cleanupTable.Register(file);
 }
 
 void ReleaseCleanupSlot(int& slot) {
-    if (slot >= 0)
-        cleanupSlots[static_cast<std::size_t>(slot)].used.store(0);
-    slot = -1;
-}
-
-std::filesystem::path TemporaryName(const std::filesystem::path& folder) {
-    static std::mt19937 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = ".volantrix-";
-    for (int i = 0; i < 6; ++i)
-        name += kLetters[random() % (sizeof kLetters - 1)];
-    name += ".tmp";
-    return folder / name;
+    cleanupTable.Release(slot);
 }
 
 std::filesystem::path FollowLinks(std::filesystem::path file) {
