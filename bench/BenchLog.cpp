@@ -1,8 +1,23 @@
 #include "BenchLog.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::filesystem::path MakeBenchFolder(const char* name) {
+    std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
 
 // A deterministic flight: the same log on every run, positions drifting around 48 N 8 E.
 void WriteBenchLog(const std::filesystem::path& path, long lines) {
@@ -30,4 +45,24 @@ void WriteBenchLog(const std::filesystem::path& path, long lines) {
                      next(120), 1000 + next(9000), 100 + next(900), 1000 + next(9000));
     }
     std::fclose(file);
+}
+
+Measurement MeasureInChild(const char* label, const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            work();
+            ::_exit(0);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "%s: %s\n", label, failure.what());
+            ::_exit(1);
+        }
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }

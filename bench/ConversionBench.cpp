@@ -19,33 +19,6 @@
 
 namespace {
 
-struct Measurement {
-    double seconds;
-    long peakKilobytes;
-    bool ok;
-};
-
-// Each conversion runs in a child of its own, so that its peak memory is its own.
-Measurement Measure(const vx::ConversionFormat& format, const std::filesystem::path& log) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            vx::RunConversion(format, log, 408);
-            ::_exit(0);
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "%s: %s\n", format.id, failure.what());
-            ::_exit(1);
-        }
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
-
 // The peak memory a conversion may take, whatever the log's size.
 constexpr long kPeakLimitKilobytes = 16 * 1024;
 
@@ -62,7 +35,8 @@ bool MeasureLog(const std::filesystem::path& dir, const char* title, long lines,
     for (const vx::ConversionFormat& format : vx::ConversionFormats()) {
         Measurement best{1e30, 0, true};
         for (int round = 0; round < rounds; ++round) {
-            const Measurement m = Measure(format, log);
+            const Measurement m =
+                MeasureInChild(format.id, [&] { vx::RunConversion(format, log, 408); });
             best.ok = best.ok && m.ok;
             best.seconds = std::min(best.seconds, m.seconds);
             best.peakKilobytes = std::max(best.peakKilobytes, m.peakKilobytes);
@@ -84,12 +58,7 @@ bool MeasureLog(const std::filesystem::path& dir, const char* title, long lines,
 int main(int argc, char** argv) {
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
     const long bigLines = argc > 2 ? std::atol(argv[2]) : 12000000;
-    char pattern[] = "/tmp/volantrix-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path dir = pattern;
+    const std::filesystem::path dir = MakeBenchFolder("volantrix-bench");
     bool allOk = MeasureLog(dir, "log", lines, 3);
     if (bigLines > 0) {
         std::printf("\n");

@@ -23,32 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Measurement {
-    double seconds;
-    long peakKilobytes;
-    bool ok;
-};
-
-// Runs `work` in a child of its own, so that the peak memory is the work's own.
-Measurement MeasureInChild(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            work();
-            ::_exit(0);
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "%s\n", failure.what());
-            ::_exit(1);
-        }
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
-
 constexpr long kAnalysisPeakLimitKilobytes = 40 * 1024; // for the million-line log
 constexpr double kDecimationLimitMilliseconds = 5;
 constexpr std::size_t kColumns = 2000;
@@ -57,12 +31,7 @@ constexpr std::size_t kColumns = 2000;
 
 int main(int argc, char** argv) {
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
-    char pattern[] = "/tmp/volantrix-flight-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path dir = pattern;
+    const std::filesystem::path dir = MakeBenchFolder("volantrix-flight-bench");
     const std::filesystem::path log = dir / "VXL00001.CSV";
     WriteBenchLog(log, lines);
     const double megabytes = static_cast<double>(std::filesystem::file_size(log)) / 1e6;
@@ -72,8 +41,8 @@ int main(int argc, char** argv) {
     const vx::ConversionFormat* kml = vx::FindConversion("kml2d");
     Measurement analysis{1e30, 0, true}, conversion{1e30, 0, true};
     for (int round = 0; round < 3; ++round) {
-        const Measurement a = MeasureInChild([&] { vx::AnalyseLog(log); });
-        const Measurement c = MeasureInChild([&] { vx::RunConversion(*kml, log, 408); });
+        const Measurement a = MeasureInChild("analysis", [&] { vx::AnalyseLog(log); });
+        const Measurement c = MeasureInChild(kml->id, [&] { vx::RunConversion(*kml, log, 408); });
         for (auto [best, m] : {std::pair{&analysis, a}, std::pair{&conversion, c}}) {
             best->ok = best->ok && m.ok;
             best->seconds = std::min(best->seconds, m.seconds);

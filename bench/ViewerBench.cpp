@@ -158,12 +158,7 @@ int main(int argc, char** argv) {
         return MeasureViewer(argc, argv, startedAt);
     }
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
-    char pattern[] = "/tmp/volantrix-view-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path dir = pattern;
+    const std::filesystem::path dir = MakeBenchFolder("volantrix-view-bench");
     const std::filesystem::path log = dir / "VXL00001.CSV";
     WriteBenchLog(log, lines);
     // The viewer's settings and tile cache in the folder, the map off, no display needed.

@@ -11,7 +11,16 @@
 
 namespace vx::test {
 
-std::string RunInChild(const std::function<std::string()>& body) {
+namespace {
+
+struct ChildOutcome {
+    std::string result; // what the body returned, or the text of its exception
+    int status = 0;     // as waitpid gives it
+};
+
+// Runs `body` in a forked child after `prepare`, and hands back what the body returned.
+ChildOutcome RunForked(const std::function<void()>& prepare,
+                       const std::function<std::string()>& body) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
@@ -20,7 +29,7 @@ std::string RunInChild(const std::function<std::string()>& body) {
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         ::close(pipeFds[0]);
-        ::alarm(10);
+        prepare();
         std::string result;
         try {
             result = body();
@@ -31,51 +40,35 @@ std::string RunInChild(const std::function<std::string()>& body) {
         ::_exit(0);
     }
     ::close(pipeFds[1]);
-    std::string result;
+    ChildOutcome outcome;
     char buffer[4096];
     for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(n));
+        outcome.result.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status))
-        return "ended by signal " + std::to_string(WTERMSIG(status));
-    return result;
+    ::waitpid(pid, &outcome.status, 0);
+    return outcome;
+}
+
+} // namespace
+
+std::string RunInChild(const std::function<std::string()>& body) {
+    const ChildOutcome outcome = RunForked([] { ::alarm(10); }, body);
+    if (WIFSIGNALED(outcome.status))
+        return "ended by signal " + std::to_string(WTERMSIG(outcome.status));
+    return outcome.result;
 }
 
 std::string RunWithFileSizeLimit(long limitBytes, const std::function<std::string()>& body) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        throw std::runtime_error("pipe failed");
-    pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string result;
-        try {
-            result = body();
-        } catch (const std::exception& e) {
-            result = std::string("exception: ") + e.what();
-        }
-        (void)!::write(pipeFds[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const ChildOutcome outcome = RunForked(
+        [limitBytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        body);
+    if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != 0)
         throw std::runtime_error("child failed");
-    return result;
+    return outcome.result;
 }
 
 } // namespace vx::test
