@@ -1,5 +1,5 @@
 #pragma once
-// Chooses a menu item as a user does, found by its object name.
+// Chooses a menu item as a user does, found by its object name: only an enabled one.
 
 #include <QAction>
 #include <QObject>
@@ -11,6 +11,7 @@ namespace vx::test {
 inline void Trigger(QObject& window, const QString& itemName) {
     auto* item = window.findChild<QAction*>(itemName);
     QVERIFY2(item, qPrintable(itemName));
+    QVERIFY2(item->isEnabled(), qPrintable(itemName));
     item->trigger();
 }
 

@@ -3,6 +3,7 @@
 // converting the shown log; bad logs and a cancelled read; the settings of its own.
 
 #include "ViewerFixtures.h"
+#include "support/MenuTrigger.h"
 #include "support/ScriptedDialogs.h"
 
 #include "flight/FlightLog.h"
@@ -30,6 +31,7 @@
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
 using vx::test::TestFolder;
+using vx::test::Trigger;
 using vx::test::WriteBytes;
 using vx::view::PlotPanel;
 using vx::view::ViewerWindow;
@@ -80,11 +82,14 @@ void OpenAndWait(ViewerWindow& window, const QStringList& paths) {
     QVERIFY(finished.wait(20000));
 }
 
-void Trigger(QObject& window, const QString& name) {
-    auto* action = window.findChild<QAction*>(name);
-    QVERIFY2(action, qPrintable(name));
-    QVERIFY(action->isEnabled());
-    action->trigger();
+// The window at a fixed size and shown, with the known flight open and its plots drawn.
+void ShowKnownFlight(ViewerWindow& window, const QString& log) {
+    WriteBytes(log, vx::test::KnownFlight());
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OpenAndWait(window, {log});
+    window.plotPanel()->replot();
 }
 
 } // namespace
@@ -227,14 +232,9 @@ void ViewerWindowTest::choosingASectionShowsIt() {
 void ViewerWindowTest::cursorsGiveTheirValuesAndTheDifference() {
     TestFolder folder;
     const QString log = folder.file(QStringLiteral("VXL00005.CSV"));
-    WriteBytes(log, vx::test::KnownFlight());
     ViewerWindow window;
-    window.resize(1000, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    OpenAndWait(window, {log});
+    ShowKnownFlight(window, log);
     PlotPanel* plots = window.plotPanel();
-    plots->replot();
 
     QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, plots->pixelOf(4));
     QCOMPARE(CursorText(window),
@@ -268,14 +268,9 @@ void ViewerWindowTest::cursorsGiveTheirValuesAndTheDifference() {
 void ViewerWindowTest::cursorsAreMarkedOnTheTrack() {
     TestFolder folder;
     const QString log = folder.file(QStringLiteral("VXL00006.CSV"));
-    WriteBytes(log, vx::test::KnownFlight());
     ViewerWindow window;
-    window.resize(1000, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    OpenAndWait(window, {log});
+    ShowKnownFlight(window, log);
     PlotPanel* plots = window.plotPanel();
-    plots->replot();
     QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, plots->pixelOf(5));
     QTest::mouseClick(plots, Qt::LeftButton, Qt::ShiftModifier, plots->pixelOf(15));
     vx::view::TrackView* track = window.trackView();
@@ -305,14 +300,9 @@ void ViewerWindowTest::cursorsAreMarkedOnTheTrack() {
 void ViewerWindowTest::timeZoomNarrowsThePlotsAndTheTrackFollows() {
     TestFolder folder;
     const QString log = folder.file(QStringLiteral("VXL00008.CSV"));
-    WriteBytes(log, vx::test::KnownFlight());
     ViewerWindow window;
-    window.resize(1000, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    OpenAndWait(window, {log});
+    ShowKnownFlight(window, log);
     PlotPanel* plots = window.plotPanel();
-    plots->replot();
     const auto full = plots->timeRange();
 
     QSignalSpy changed(plots, &PlotPanel::timeRangeChanged);
