@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,13 +152,14 @@ class StandardOutput {
     int error_ = 0;
 };
 
-// One table for all logs; a log that cannot be read is reported and left out.
-int PrintSummary(const std::vector<std::string>& logs, StandardOutput& out) {
-    out.Write(vx::SummaryHeader());
+// Runs `work` for each log; a log that fails is reported as "LOG: MESSAGE" and the next one
+// goes on. 1 when any failed.
+int ForEachLog(const std::vector<std::string>& logs,
+               const std::function<void(const std::string&)>& work) {
     int status = 0;
     for (const std::string& log : logs) {
         try {
-            out.Write(vx::SummaryRows(log, *vx::AnalyseLog(vx::PathFromUtf8(log))));
+            work(log);
         } catch (const vx::Failure& failure) {
             StandardOutput::PrintError(log, failure.Message());
             status = 1;
@@ -168,36 +171,34 @@ int PrintSummary(const std::vector<std::string>& logs, StandardOutput& out) {
     return status;
 }
 
+// One table for all logs; a log that cannot be read is reported and left out.
+int PrintSummary(const std::vector<std::string>& logs, StandardOutput& out) {
+    out.Write(vx::SummaryHeader());
+    return ForEachLog(logs, [&out](const std::string& log) {
+        out.Write(vx::SummaryRows(log, *vx::AnalyseLog(vx::PathFromUtf8(log))));
+    });
+}
+
 // Converts every log; 1 when any failed.
 int ConvertAll(const Options& options, StandardOutput& out) {
     std::optional<std::int32_t> firmwareVersion = options.firmwareVersion;
     std::vector<vx::platform::FileIdentity> written;
-    int status = 0;
-    for (const std::string& log : options.logs) {
-        try {
-            // Two logs that name one output: the second must not replace the first.
-            const std::filesystem::path logPath = vx::PathFromUtf8(log);
-            const std::filesystem::path output = vx::OutputPathOf(*options.format, logPath);
-            const auto identity = vx::platform::IdentityOf(output);
-            if (identity && std::find(written.begin(), written.end(), *identity) != written.end())
-                throw vx::Failure("'" + vx::Utf8Text(output.filename()) +
-                                  "' wurde in diesem Aufruf schon geschrieben");
-            if (options.format->usesFirmwareVersion && !firmwareVersion)
-                firmwareVersion = FirmwareVersionFromSettings(); // read only when needed
-            const vx::ConversionResult result =
-                vx::RunConversion(*options.format, logPath, firmwareVersion.value_or(0));
-            if (const auto done = vx::platform::IdentityOf(result.outputPath))
-                written.push_back(*done);
-            out.Write(vx::Utf8Text(result.outputPath) + "\n");
-        } catch (const vx::Failure& failure) {
-            StandardOutput::PrintError(log, failure.Message());
-            status = 1;
-        } catch (const std::exception& failure) {
-            StandardOutput::PrintError(log, failure.what());
-            status = 1;
-        }
-    }
-    return status;
+    return ForEachLog(options.logs, [&](const std::string& log) {
+        // Two logs that name one output: the second must not replace the first.
+        const std::filesystem::path logPath = vx::PathFromUtf8(log);
+        const std::filesystem::path output = vx::OutputPathOf(*options.format, logPath);
+        const auto identity = vx::platform::IdentityOf(output);
+        if (identity && std::find(written.begin(), written.end(), *identity) != written.end())
+            throw vx::Failure("'" + vx::Utf8Text(output.filename()) +
+                              "' wurde in diesem Aufruf schon geschrieben");
+        if (options.format->usesFirmwareVersion && !firmwareVersion)
+            firmwareVersion = FirmwareVersionFromSettings(); // read only when needed
+        const vx::ConversionResult result =
+            vx::RunConversion(*options.format, logPath, firmwareVersion.value_or(0));
+        if (const auto done = vx::platform::IdentityOf(result.outputPath))
+            written.push_back(*done);
+        out.Write(vx::Utf8Text(result.outputPath) + "\n");
+    });
 }
 
 } // namespace
