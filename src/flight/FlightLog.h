@@ -3,6 +3,7 @@
 // first: how long, how high, how fast, how far, the best climb. Every view reads this model and
 // never the file again.
 
+#include "fileio/LocalDateTime.h"
 #include "flight/SampleStore.h"
 #include "flight/SeriesIndex.h"
 
@@ -58,6 +59,10 @@ class FlightLog {
     std::size_t SectionOf(std::size_t sampleIndex) const;
     // Data lines that were no sample.
     std::uint64_t SkippedLines() const { return skipped_; }
+    // The time LogTime counts from (the log's modification time, as the GPX export takes it);
+    // none when the system could not give it. A sample's time of day is this plus its LogTime.
+    const std::optional<LocalDateTime>& BaseTime() const { return baseTime_; }
+    void SetBaseTime(const LocalDateTime& time) { baseTime_ = time; }
     // The exact climb rate at a sample, or none (no sample of its section 2 s or more before).
     std::optional<ClimbRate> ClimbRateAt(std::size_t index) const;
 
@@ -73,6 +78,7 @@ class FlightLog {
     SampleStore samples_;
     std::vector<Section> sections_;
     std::uint64_t skipped_ = 0;
+    std::optional<LocalDateTime> baseTime_;
     SeriesIndex index_;
 };
 

@@ -3,6 +3,8 @@
 
 #include "flight/FlightLog.h"
 
+#include "fileio/Failure.h"
+#include "logconv/LocalDateTime.h"
 #include "logconv/LogDataLines.h"
 #include "logconv/NumberParse.h"
 
@@ -49,6 +51,11 @@ std::optional<FlightLog> AnalyseLog(const std::filesystem::path& log,
     const std::uint64_t totalBytes = SizeOf(log);
     unsigned untilReport = kLinesBetweenReports;
     FlightLog flight;
+    try {
+        flight.SetBaseTime(LogBaseTime(lines.ModificationTime()));
+    } catch (const Failure&) {
+        // A time the system cannot give as local time leaves the flight without time of day.
+    }
     Sample sample{};
     while (lines.Next()) {
         if (--untilReport == 0) {

@@ -75,11 +75,6 @@ std::string GpxOpening() {
     return text;
 }
 
-LocalDateTime ToTwoSeconds(LocalDateTime time) {
-    time.second &= ~1;
-    return time;
-}
-
 void WritePoints(LogDataLines& lines, const std::filesystem::path& log,
                  const std::string& outputName, const LocalDateTime& baseTime) {
     AtomicFile out(OutputPathBeside(log, outputName));
@@ -136,7 +131,7 @@ void WriteGpx(const std::filesystem::path& log, const std::string& outputName,
 
 LocalDateTime WriteGpx(const std::filesystem::path& log, const std::string& outputName) {
     LogDataLines lines(log, kGpxFieldsRead);
-    const LocalDateTime baseTime = ToTwoSeconds(lines.ModificationTime());
+    const LocalDateTime baseTime = LogBaseTime(lines.ModificationTime());
     WritePoints(lines, log, outputName, baseTime);
     return baseTime;
 }

@@ -52,4 +52,9 @@ LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds)
     return FromSecondsSinceEpoch(SecondsSinceEpoch(time) + seconds);
 }
 
+LocalDateTime LogBaseTime(LocalDateTime modificationTime) {
+    modificationTime.second &= ~1;
+    return modificationTime;
+}
+
 } // namespace vx

@@ -14,4 +14,9 @@ LocalDateTime FromSecondsSinceEpoch(std::int64_t seconds);
 // `time` plus `seconds` as plain elapsed time on the calendar.
 LocalDateTime AddElapsedSeconds(const LocalDateTime& time, std::int64_t seconds);
 
+// The time a log's LogTime counts from: its modification time as local time, on the even second
+// below (the device's file times have a resolution of two seconds). The GPX times, the viewer's
+// time of day and the logbook's dates all count from it.
+LocalDateTime LogBaseTime(LocalDateTime modificationTime);
+
 } // namespace vx
