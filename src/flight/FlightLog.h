@@ -64,6 +64,9 @@ class FlightLog {
     // Lines after the first data line that are no data line but look like a cut one: they begin
     // with a digit and hold a semicolon (what a power loss leaves).
     std::uint64_t DamagedLines() const { return damaged_; }
+    // Lines too long to be a sample (over 4 KiB), passed over unread; those among them that are
+    // data lines count as skipped too, those that look cut short as damaged.
+    std::uint64_t LongLines() const { return longLines_; }
     // The time LogTime counts from (the log's modification time, as the GPX export takes it);
     // none when the system could not give it. A sample's time of day is this plus its LogTime.
     const std::optional<LocalDateTime>& BaseTime() const { return baseTime_; }
@@ -76,6 +79,7 @@ class FlightLog {
     void CountSkippedLine() { ++skipped_; }
     void CountSkippedLines(std::uint64_t count) { skipped_ += count; }
     void CountDamagedLine() { ++damaged_; }
+    void CountLongLines(std::uint64_t count) { longLines_ += count; }
     void Finish(); // cuts the sections, works out climb rates and statistics
 
   private:
@@ -85,6 +89,7 @@ class FlightLog {
     std::vector<Section> sections_;
     std::uint64_t skipped_ = 0;
     std::uint64_t damaged_ = 0;
+    std::uint64_t longLines_ = 0;
     std::optional<LocalDateTime> baseTime_;
     SeriesIndex index_;
 };
