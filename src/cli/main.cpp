@@ -175,7 +175,8 @@ int ForEachLog(const std::vector<std::string>& logs,
 int PrintSummary(const std::vector<std::string>& logs, StandardOutput& out) {
     out.Write(vx::SummaryHeader());
     return ForEachLog(logs, [&out](const std::string& log) {
-        out.Write(vx::SummaryRows(log, *vx::AnalyseLog(vx::PathFromUtf8(log))));
+        vx::WriteSummaryRows(vx::PathFromUtf8(log), log, vx::kDefaultClimbWindow,
+                             [&out](std::string_view rows) { out.Write(rows); });
     });
 }
 

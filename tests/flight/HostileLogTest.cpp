@@ -4,6 +4,7 @@
 
 #include "flight/FlightLog.h"
 #include "flight/SampleReader.h"
+#include "flight/Summary.h"
 #include "support/TempDir.h"
 
 #include <atomic>
@@ -156,6 +157,51 @@ TEST(HostileLog, TheBoundIsOnALinesTextWithoutItsCrs) {
         EXPECT_EQ(flight->SkippedLines(), c.skipped) << c.line.size();
         EXPECT_EQ(flight->LongLines(), c.longLines) << c.line.size();
     }
+}
+
+// `count` samples, LogTime going back on every line (a section each) or one second on.
+void WriteSamples(const std::filesystem::path& path, int count, bool sectionEach) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "0;7;" + std::to_string(sectionEach ? count - i : i) + ";0;" +
+                std::to_string(i % 977) + ";0;0;0;0;0;8123456;48123456;5;3;0;0;0\r\n";
+    test::WriteFile(path, text);
+}
+
+// The summary streams: the old one kept every sample and every section's figures.
+TEST(HostileLog, SummarisesInSmallMemoryWhateverTheSections) {
+    constexpr int kSamples = 200000;
+    for (const bool sectionEach : {true, false}) {
+        test::TempDir dir;
+        WriteSamples(dir / "log.csv", kSamples, sectionEach);
+        std::size_t rows = 0;
+        const std::size_t before = liveBytes;
+        peakBytes = before;
+        WriteSummaryRows(
+            dir / "log.csv", "log", kDefaultClimbWindow, [&rows](std::string_view text) {
+                rows += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            });
+        EXPECT_LT(peakBytes - before, kMegabyte) << sectionEach;
+        EXPECT_EQ(rows, sectionEach ? kSamples : 1) << sectionEach;
+    }
+}
+
+// The analysed log holds a sample and where a section starts, no figures of short sections:
+// the old one kept a hundred bytes and more of figures per section.
+TEST(HostileLog, TheAnalysedLogTakesAFewBytesPerSection) {
+    constexpr int kSamples = 200000;
+    test::TempDir dir;
+    WriteSamples(dir / "log.csv", kSamples, true);
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    const std::optional<FlightLog> flight = AnalyseLog(dir / "log.csv");
+    ASSERT_TRUE(flight);
+    ASSERT_EQ(flight->SectionCount(), std::size_t{kSamples});
+    EXPECT_LT(peakBytes - before, kSamples * (sizeof(Sample) + 16) + kMegabyte);
+    const Section last = flight->Sections().back();
+    EXPECT_EQ(last.firstSample, kSamples - 1u);
+    EXPECT_EQ(last.statistics.startSeconds, 1);
+    EXPECT_EQ(last.statistics.maxBaroHeight, (kSamples - 1) % 977);
 }
 
 } // namespace
