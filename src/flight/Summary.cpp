@@ -1,62 +1,18 @@
 #include "flight/Summary.h"
 
 #include "flight/SampleReader.h"
+#include "flight/TableText.h"
 
-#include <cinttypes>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 namespace vx {
 
 namespace {
 
-constexpr const char* kNone = "-";
-
-void AppendWhole(std::string& row, std::int64_t value) {
-    row += std::to_string(value);
-}
-
-// A whole number of tenths with one decimal: -5 gives "-0.5", 4500 gives "450.0".
-void AppendTenths(std::string& row, std::int64_t tenths) {
-    if (tenths < 0)
-        row += '-';
-    const std::uint64_t magnitude =
-        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
-    row += std::to_string(magnitude / 10);
-    row += '.';
-    row += static_cast<char>('0' + magnitude % 10);
-}
-
-// The rate in tenths of m/s, rounded half away from zero on the exact quotient.
-std::int64_t RoundedTenths(const ClimbRate& rate) {
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(std::llabs(rate.decimetres));
-    const std::uint64_t seconds = static_cast<std::uint64_t>(rate.seconds);
-    const auto tenths = static_cast<std::int64_t>((2 * magnitude + seconds) / (2 * seconds));
-    return rate.decimetres < 0 ? -tenths : tenths;
-}
-
-void AppendRate(std::string& row, const std::optional<ClimbRate>& rate) {
-    if (rate)
-        AppendTenths(row, RoundedTenths(*rate));
-    else
-        row += kNone;
-}
-
-void AppendKilometres(std::string& row, const std::optional<double>& km) {
-    if (!km) {
-        row += kNone;
-        return;
-    }
-    const long long metres = std::llround(*km * 1000); // halves away from zero
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%03lld", metres / 1000, metres % 1000);
-    row += text;
-}
-
 void AppendRow(std::string& rows, std::string_view logName, std::size_t number,
                const SectionStatistics& s) {
-    rows += logName;
+    AppendLogName(rows, logName);
     if (s.samples == 0) {
         rows += "\t0\t-\t-\t0\t-\t-\t-\t-\t-\t-\t-";
     } else {
