@@ -4,6 +4,7 @@
 // never the file again.
 
 #include "fileio/LocalDateTime.h"
+#include "flight/ClimbPhases.h"
 #include "flight/SampleStore.h"
 #include "flight/SectionStatistics.h"
 #include "flight/SeriesIndex.h"
@@ -101,6 +102,9 @@ class FlightLog {
     // sink; 2 s until changed. Changing it works them out again (after Finish()).
     int ClimbWindowSeconds() const { return climbWindow_; }
     void UseClimbWindow(int seconds);
+    // The climb phases of a section under the rules (their own window, whatever the one in
+    // use), in order; their samples numbered as the log's.
+    std::vector<ClimbPhase> ClimbPhases(std::size_t section, const ClimbRules& rules) const;
 
     // For building a log by hand or while reading; Finish() once afterwards.
     void Append(const Sample& sample);

@@ -98,7 +98,7 @@ TEST(SummaryProgram, RejectsAMisuseWithItsReason) {
         EXPECT_EQ(run.out, "") << c.args;
         EXPECT_TRUE(run.err.starts_with("volantrix-convert: " + std::string(c.reason) + "\n"))
             << run.err;
-        EXPECT_NE(run.err.find("volantrix-convert --summary LOG..."),
+        EXPECT_NE(run.err.find("volantrix-convert --summary [--climb-window W] LOG..."),
                   std::string::npos);
     }
     EXPECT_EQ(dir.Listing(), "gaps.csv");

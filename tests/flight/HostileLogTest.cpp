@@ -2,6 +2,7 @@
 // lines of any length. The reading must report progress and obey a cancel all along, and keep
 // no line longer than a sample can be: this program counts the bytes it holds at its peak.
 
+#include "flight/ClimbTable.h"
 #include "flight/FlightLog.h"
 #include "flight/SampleReader.h"
 #include "flight/Summary.h"
@@ -183,6 +184,17 @@ TEST(HostileLog, SummarisesInSmallMemoryWhateverTheSections) {
             });
         EXPECT_LT(peakBytes - before, kMegabyte) << sectionEach;
         EXPECT_EQ(rows, sectionEach ? kSamples : 1) << sectionEach;
+
+        // The climb phases too: climbs of 0.1 m/s broken where the height wraps round, or none
+        // in sections of a sample each.
+        rows = 0;
+        peakBytes = before;
+        WriteClimbRows(
+            dir / "log.csv", "log", ClimbRules{1, 0, 0, 0}, [&rows](std::string_view text) {
+                rows += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            });
+        EXPECT_LT(peakBytes - before, kMegabyte) << sectionEach;
+        EXPECT_EQ(rows, sectionEach ? 0 : kSamples / 977 + 1) << sectionEach;
     }
 }
 
