@@ -65,6 +65,7 @@ double Megabytes(const std::filesystem::path& path) {
 
 // The summary of a log in a child, its rows counted and dropped: time and peak memory.
 void PrintSummaryRun(const char* what, const std::filesystem::path& log, bool& allOk) {
+    std::fflush(stdout); // so that the child does not print it again
     const Measurement m = MeasureInChild("summary", [&] {
         std::uint64_t rows = 0;
         vx::WriteSummaryRows(log, "log", vx::kDefaultClimbWindow, [&rows](std::string_view text) {
@@ -82,12 +83,13 @@ void PrintSummaryRun(const char* what, const std::filesystem::path& log, bool& a
 void HugeLogs(const std::filesystem::path& dir, bool& allOk) {
     const std::filesystem::path log = dir / "VXL00002.CSV";
     std::printf("\nhuge logs\n");
-    WriteBenchLog(log, 11600000);
+    WriteBenchLog(log, 13600000); // 1.1 GB
     PrintSummaryRun("summary, 1.1 GB of one flight", log, allOk);
     WriteSectionsLog(log, 5000000);
     PrintSummaryRun("summary, 5 million sections", log, allOk);
 
     WriteSectionsLog(log, 1000000);
+    std::fflush(stdout);
     const Measurement a = MeasureInChild("analysis", [&] { vx::AnalyseLog(log); });
     std::printf("  %-34s %8.1f MB %8.2f s %10ld KiB peak (%.2f x the file)\n",
                 "analysis, 1 million sections", Megabytes(log), a.seconds, a.peakKilobytes,

@@ -38,6 +38,8 @@ VX_FUZZ_MODEL Model ModelLog(std::string_view bytes) {
     bool dataSeen = false;
     for (const std::string& line : ModelLines(bytes)) {
         if (line.size() > SampleReader::kLongestLine) { // too long to be a sample
+            if (CountSemicolons(line) == 0)
+                continue; // nothing it could be
             ++model.longLines;
             if (CountSemicolons(line) == 16) {
                 dataSeen = true;

@@ -82,8 +82,9 @@ class FlightLog {
     // Lines after the first data line that are no data line but look like a cut one: they begin
     // with a digit and hold a semicolon (what a power loss leaves).
     std::uint64_t DamagedLines() const { return damaged_; }
-    // Lines too long to be a sample (over 4 KiB), passed over unread; those among them that are
-    // data lines count as skipped too, those that look cut short as damaged.
+    // Lines too long to be a sample (over 4 KiB) that hold a semicolon, passed over unread;
+    // those among them that are data lines count as skipped too, those that look cut short as
+    // damaged.
     std::uint64_t LongLines() const { return longLines_; }
     // The time LogTime counts from (the log's modification time, as the GPX export takes it);
     // none when the system could not give it. A sample's time of day is this plus its LogTime.

@@ -36,7 +36,9 @@ bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample) {
 
 } // namespace
 
-SampleReader::SampleReader(const std::filesystem::path& log) : reader_(log) {}
+SampleReader::SampleReader(const std::filesystem::path& log) : reader_(log) {
+    reader_.PassOverLinesWithoutSemicolon(); // neither a data line nor a damaged one
+}
 
 bool SampleReader::Next(Found& found) {
     const std::uint64_t stop = reader_.BytesRead() + kBytesPerStep;
@@ -54,6 +56,8 @@ bool SampleReader::Next(Found& found) {
 
 bool SampleReader::Classify(const BoundedLine& line, Found& found) {
     if (line.tooLong) {
+        if (line.semicolons == 0)
+            return false; // neither a data line nor a damaged one
         ++longLines_;
         if (line.semicolons == kDataLineSemicolons) {
             dataSeen_ = true;

@@ -36,7 +36,8 @@ class SampleReader {
 
     const Sample& Current() const { return sample_; } // after Found::Sample, with climbRate 0
     std::uint64_t BytesRead() const { return reader_.BytesRead(); }
-    std::uint64_t LongLines() const { return longLines_; } // lines over kLongestLine
+    // Lines over kLongestLine that hold a semicolon (the others count for nothing at all).
+    std::uint64_t LongLines() const { return longLines_; }
     LocalDateTime ModificationTime() const { return reader_.ModificationTime(); }
 
   private:

@@ -168,11 +168,52 @@ bool LogReader::ContinueLongLine(std::size_t bound, BoundedLine& line) {
     return true;
 }
 
+// Moves past the whole lines at the front of the buffer that hold no semicolon, reading a
+// buffer first when it is empty; stops at a line that begins with the end-of-input mark.
+void LogReader::PassOverUnmarked() {
+    if (begin_ == end_ && !Fill())
+        return;
+    char* base = buffer_.get();
+    char* from = base + begin_;
+    auto* mark = static_cast<char*>(std::memchr(from, ';', end_ - begin_));
+    char* skipped = mark ? mark : base + end_; // up to the last line end before it
+    while (skipped > from && skipped[-1] != '\n')
+        --skipped;
+    for (char* p = from; p < skipped; ++p) {
+        p = static_cast<char*>(std::memchr(p, kEndOfInput, static_cast<std::size_t>(skipped - p)));
+        if (!p)
+            break;
+        if (p == from || p[-1] == '\n') {
+            skipped = p; // that line ends the input, as NextLine finds
+            break;
+        }
+    }
+    begin_ = static_cast<std::size_t>(skipped - base);
+}
+
 bool LogReader::NextLine(std::size_t bound, BoundedLine& line) {
+    const std::uint64_t start = BytesRead();
+    while (NextLineOrPiece(bound, line)) {
+        const bool marked =
+            line.tooLong ? line.semicolons > 0 : line.text.find(';') != std::string_view::npos;
+        if (!passOverUnmarked_ || !line.complete || marked)
+            return true;
+        if (BytesRead() - start >= kBufferSize) { // a stretch of lines passed over
+            line = BoundedLine{};
+            line.complete = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LogReader::NextLineOrPiece(std::size_t bound, BoundedLine& line) {
     if (ended_)
         return false;
     if (inLongLine_)
         return ContinueLongLine(bound, line);
+    if (passOverUnmarked_)
+        PassOverUnmarked();
     std::size_t searched = begin_;
     for (;;) {
         char* base = buffer_.get();

@@ -19,7 +19,8 @@ namespace vx {
 struct BoundedLine {
     std::string_view text;        // the whole text of a line within the bound
     bool tooLong = false;         // the text is longer than the bound and was not kept
-    bool complete = true;         // false: a part of a too long line, more of it follows
+    bool complete = true;         // false: a piece of a too long line, more of it follows (or,
+                                  // passing over lines, only those were read)
     std::uint64_t length = 0;     // of a too long line's text, so far
     std::uint64_t semicolons = 0; // in a too long line's text, so far
     char first = 0;               // a too long line's first character
@@ -42,6 +43,11 @@ class LogReader {
     // with NextLine(std::string_view&) on one reader.
     bool NextLine(std::size_t bound, BoundedLine& line);
 
+    // For the bounded reading: a line that holds no semicolon is passed over, never returned;
+    // a stretch of such lines gives an incomplete line now and then, so that a call still
+    // reads at most about a buffer.
+    void PassOverLinesWithoutSemicolon() { passOverUnmarked_ = true; }
+
     // The bytes of the log consumed so far, CRs included: up to the end of the line or piece
     // last returned.
     std::uint64_t BytesRead() const { return filled_ - (end_ - begin_); }
@@ -59,6 +65,8 @@ class LogReader {
     bool ContinueLongLine(std::size_t bound, BoundedLine& line);
     void TakePiece(const char* begin, const char* end, std::size_t bound);
     void LongLineSoFar(std::size_t bound, bool complete, BoundedLine& line) const;
+    void PassOverUnmarked();
+    bool NextLineOrPiece(std::size_t bound, BoundedLine& line);
 
     platform::InputFile file_;
     std::unique_ptr<char[]> buffer_;
@@ -70,6 +78,7 @@ class LogReader {
     std::string spill_;        // a line that outgrew the buffer; of a too long line its start
     bool inLongLine_ = false;  // between the pieces of a too long line
     BoundedLine longLine_;     // what is known of it so far
+    bool passOverUnmarked_ = false;
 };
 
 } // namespace vx

@@ -115,7 +115,7 @@ TEST(HostileLog, PassesOverLongLinesInSmallMemory) {
         std::size_t samples, skipped, damaged, longLines;
     } cases[] = {
         {kHostile[1], 1, 0, 1, 1}, // one line after the sample, cut short as it looks
-        {kHostile[2], 0, 0, 0, 1},
+        {kHostile[2], 0, 0, 0, 0}, // no semicolon: nothing it could be
         {kHostile[3], 0, kSize / 8192, 0, kSize / 8192},
     };
     for (const auto& c : cases) {

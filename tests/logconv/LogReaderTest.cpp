@@ -99,10 +99,12 @@ struct BoundedReading {
     int pieces = 0; // calls that gave an unfinished piece
 };
 
-BoundedReading ReadBounded(std::string_view bytes, std::size_t bound) {
+BoundedReading ReadBounded(std::string_view bytes, std::size_t bound, bool semicolonsOnly = false) {
     test::TempDir dir;
     test::WriteFile(dir / "VXL00001.CSV", bytes);
     LogReader reader(dir / "VXL00001.CSV");
+    if (semicolonsOnly)
+        reader.PassOverLinesWithoutSemicolon();
     BoundedReading reading;
     BoundedLine line;
     while (reader.NextLine(bound, line)) {
@@ -120,15 +122,17 @@ BoundedReading ReadBounded(std::string_view bytes, std::size_t bound) {
     return reading;
 }
 
-// The same lines as the whole reading gives, a too long one described instead of kept.
-Lines Described(const Lines& whole, std::size_t bound) {
+// The same lines as the whole reading gives, a too long one described instead of kept; or only
+// those that hold a semicolon.
+Lines Described(const Lines& whole, std::size_t bound, bool semicolonsOnly = false) {
     Lines described;
     for (const std::string& line : whole)
-        described.push_back(line.size() <= bound
-                                ? line
-                                : "LONG " + std::to_string(line.size()) + ";" +
-                                      std::to_string(std::count(line.begin(), line.end(), ';')) +
-                                      ";" + std::string(1, line[0]));
+        if (!semicolonsOnly || line.find(';') != std::string::npos)
+            described.push_back(line.size() <= bound ? line
+                                                     : "LONG " + std::to_string(line.size()) + ";" +
+                                                           std::to_string(std::count(
+                                                               line.begin(), line.end(), ';')) +
+                                                           ";" + std::string(1, line[0]));
     return described;
 }
 
@@ -164,6 +168,9 @@ TEST(LogReader, BoundedReadingKeepsShortLinesAndDescribesLongOnes) {
     for (const auto& c : cases) {
         const BoundedReading bounded = ReadBounded(c.bytes, kBound);
         EXPECT_EQ(bounded.lines, Described(ReadLinesOf(c.bytes), kBound)) << c.what;
+        EXPECT_EQ(ReadBounded(c.bytes, kBound, true).lines,
+                  Described(ReadLinesOf(c.bytes), kBound, true))
+            << c.what << ", lines without ';' passed over";
         EXPECT_TRUE(std::is_sorted(bounded.bytesRead.begin(), bounded.bytesRead.end()));
         if (c.bytes.find('\x1A') == std::string::npos) {
             EXPECT_EQ(bounded.bytesRead.back(), c.bytes.size()) << c.what;
@@ -171,6 +178,32 @@ TEST(LogReader, BoundedReadingKeepsShortLinesAndDescribesLongOnes) {
             EXPECT_GE(bounded.pieces, static_cast<int>(c.bytes.size() / buffer) - 1) << c.what;
         }
     }
+}
+
+// Lines without a semicolon are passed over a buffer at a time; a 0x1A that begins one of them
+// still ends the input, one inside a line does not.
+TEST(LogReader, PassesOverLinesWithoutASemicolonUpToTheEndOfInput) {
+    const std::string emptyLines(3 * LogReader::kBufferSize, '\n');
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"a\n\n\x1A;b\nc;d\n", {}},
+        {"x;1\n\n\n\x1Ano\n;y", {"x;1"}},
+        {"\x1A"
+         "abc\nq;r",
+         {}},
+        {"abc\x1A\nq;r\r\n\x1A", {"q;r"}},
+        {emptyLines + "1;2\n" + emptyLines + "\x1A\n3;4", {"1;2"}},
+        {emptyLines + "\r\r5;6\r\n" + emptyLines, {"5;6"}},
+    };
+    for (const auto& c : cases) {
+        const BoundedReading bounded = ReadBounded(c.bytes, 4096, true);
+        EXPECT_EQ(bounded.lines, c.lines) << c.bytes.size();
+    }
+    const BoundedReading empty = ReadBounded(emptyLines + "7;8", 4096, true);
+    EXPECT_EQ(empty.lines, Lines{"7;8"});
+    EXPECT_EQ(empty.bytesRead, std::vector<std::uint64_t>{emptyLines.size() + 3});
 }
 
 TEST(LogReader, BytesReadCountTheCrsAndEndAtTheLineReturned) {
