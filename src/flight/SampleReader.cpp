@@ -2,6 +2,7 @@
 
 #include "logconv/NumberParse.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -9,14 +10,14 @@ namespace vx {
 
 namespace {
 
-constexpr std::size_t kSampleFields = kSpeedField + 1;
 constexpr std::uint64_t kDataLineSemicolons = 16;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The sample of a data line's fields, or false when it holds none.
+} // namespace
+
 bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample) {
     if (fields.size() < kSampleFields)
         return false;
@@ -34,9 +35,8 @@ bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample) {
     return true;
 }
 
-} // namespace
-
-SampleReader::SampleReader(const std::filesystem::path& log) : reader_(log) {
+SampleReader::SampleReader(const std::filesystem::path& log, std::size_t fieldsRead)
+    : reader_(log), fieldsRead_(std::max(fieldsRead, kSampleFields)) {
     reader_.PassOverLinesWithoutSemicolon(); // neither a data line nor a damaged one
 }
 
@@ -74,7 +74,7 @@ bool SampleReader::Classify(const BoundedLine& line, Found& found) {
                text.find(';') != std::string_view::npos;
     }
     dataSeen_ = true;
-    SplitLogLine(text, record_, kSampleFields);
+    SplitLogLine(text, record_, fieldsRead_);
     found = ReadSample(record_.fields, sample_) ? Found::Sample : Found::Skipped;
     return true;
 }
