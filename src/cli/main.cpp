@@ -20,9 +20,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,12 +76,13 @@ std::string Usage() {
         id.resize(12, ' ');
         text += "  " + id + format.caption + "\n";
     }
-    text += "\n"
-            "--firmware N  FirmwareVersion für skyplotter und igc (sonst aus VolantrixTool.ini, 0 ohne "
-            "Datei)\n"
-            "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n"
-            "\n"
-            "IGC-OPTION (für igc, sonst aus VolantrixTool.ini, Abschnitt [IGC]):\n";
+    text +=
+        "\n"
+        "--firmware N  FirmwareVersion für skyplotter und igc (sonst aus VolantrixTool.ini, 0 ohne "
+        "Datei)\n"
+        "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n"
+        "\n"
+        "IGC-OPTION (für igc, sonst aus VolantrixTool.ini, Abschnitt [IGC]):\n";
     for (const IgcOption& option : kIgcOptions) {
         std::string name = std::string(option.name) + " TEXT";
         name.resize(26, ' ');

@@ -71,8 +71,7 @@ ConversionResult RunConversion(const ConversionFormat& format, const std::filesy
     std::string outputName = format.outputName(BareName(log));
     const WrittenOutput written = format.write(log, outputName, options);
     std::filesystem::path outputPath = log.parent_path() / PathFromUtf8(outputName);
-    return {std::move(outputName), std::move(outputPath), written.baseTime,
-            written.samplesLeftOut};
+    return {std::move(outputName), std::move(outputPath), written.baseTime, written.samplesLeftOut};
 }
 
 ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,

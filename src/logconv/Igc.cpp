@@ -21,11 +21,18 @@ constexpr std::size_t kRecordLength = 76;
 
 constexpr std::size_t kIgcFieldsRead = kSpeedField + 1;
 
+// A coordinate in thousandths of a minute; the hemisphere is the log's sign even where the
+// minutes round to zero.
+struct Coordinate {
+    std::int64_t thousandths;
+    bool negative;
+};
+
 // One sample with a position, in the units of the B record.
 struct Fix {
     std::int64_t utc; // seconds since 1970 UTC
-    std::int64_t latitude;
-    std::int64_t longitude; // thousandths of a minute, signed
+    Coordinate latitude;
+    Coordinate longitude;
     std::int64_t baroMetres;
     std::int64_t gpsMetres;
     std::int64_t speed;
@@ -37,14 +44,13 @@ std::int64_t RoundTenths(std::int64_t decimetres) {
 
 // The log's ddmm.mmmm integer as thousandths of a minute, the minutes rounded half away from
 // zero, so that 59.9995 minutes carry into the degrees.
-std::int64_t CoordinateThousandths(std::string_view text, std::int64_t limitDegrees) {
+Coordinate ReadCoordinate(std::string_view text, std::int64_t limitDegrees) {
     const std::int64_t value = ParseInt32(text);
     const std::int64_t magnitude = std::abs(value);
-    const std::int64_t thousandths =
-        magnitude / 1000000 * 60000 + (magnitude % 1000000 + 5) / 10;
+    const std::int64_t thousandths = magnitude / 1000000 * 60000 + (magnitude % 1000000 + 5) / 10;
     if (thousandths > limitDegrees * 60000)
         throw Failure("'" + QuotedFieldText(text) + "' ist keine gültige Koordinate");
-    return value < 0 ? -thousandths : thousandths;
+    return {thousandths, value < 0};
 }
 
 // Local times turned into UTC, one question to the system per local hour: zones change their
@@ -77,8 +83,8 @@ std::optional<Fix> ReadFix(std::span<const std::string_view> f, UtcClock& clock)
         return std::nullopt;
     Fix fix{};
     fix.utc = clock.Utc(ParseInt32(f[kLogTimeField]));
-    fix.latitude = CoordinateThousandths(f[kLatitudeField], 90);
-    fix.longitude = CoordinateThousandths(f[kLongitudeField], 180);
+    fix.latitude = ReadCoordinate(f[kLatitudeField], 90);
+    fix.longitude = ReadCoordinate(f[kLongitudeField], 180);
     fix.baroMetres = RoundTenths(ParseInt32(f[kBaroHeightField]));
     fix.gpsMetres = ParseInt32(f[kGpsHeightField]);
     fix.speed = ParseInt32(f[kSpeedField]);
@@ -104,12 +110,11 @@ void AppendAltitude(std::string& out, std::int64_t metres) {
 }
 
 // "DDMMmmmN" or "DDDMMmmmE".
-void AppendCoordinate(std::string& out, std::int64_t thousandths, int degreeDigits,
+void AppendCoordinate(std::string& out, const Coordinate& coordinate, int degreeDigits,
                       const char hemispheres[2]) {
-    const std::int64_t magnitude = std::abs(thousandths);
-    AppendDigits(out, magnitude / 60000, degreeDigits);
-    AppendDigits(out, magnitude % 60000, 5);
-    out += hemispheres[thousandths < 0 ? 1 : 0];
+    AppendDigits(out, coordinate.thousandths / 60000, degreeDigits);
+    AppendDigits(out, coordinate.thousandths % 60000, 5);
+    out += hemispheres[coordinate.negative ? 1 : 0];
 }
 
 void AppendTimeOfDay(std::string& out, std::int64_t utc) {
