@@ -87,33 +87,33 @@ TEST(Igc, HandMadeFixes) {
         const char* offset;
     } cases[] = {
         {"pressure altitude meets the GPS height at the first fix, then goes below zero",
-         "UTC0",
+         test::kCentralEurope,
          kWinterNoon,
          Line("0", "105", "8123456", "48123456", "200", "10") +
              Line("1", "-2504", "8123456", "48123456", "190", "11") +
              Line("2", "-15", "8123456", "48123456", "-3", "12"),
-         {"B1200004812346N00812346EA0020000200010", "B1200014812346N00812346EA-006100190011",
-          "B1200024812346N00812346EA00187-0003012"},
+         {"B1100004812346N00812346EA0020000200010", "B1100014812346N00812346EA-006100190011",
+          "B1100024812346N00812346EA00187-0003012"},
          "HFDTEDATE:150121,01",
-         "HFTZNTIMEZONE:+0.00"},
+         "HFTZNTIMEZONE:+1.00"},
         {"south and west",
-         "UTC0",
+         test::kCentralEurope,
          kWinterNoon,
          Line("0", "0", "-12345678", "-33000001", "0", "0") +
              Line("1", "0", "-179599995", "-89599994", "0", "0"),
-         {"B1200003300000S01234568WA0000000000000", "B1200018959999S18000000WA0000000000000"},
+         {"B1100003300000S01234568WA0000000000000", "B1100018959999S18000000WA0000000000000"},
          "HFDTEDATE:150121,01",
-         "HFTZNTIMEZONE:+0.00"},
+         "HFTZNTIMEZONE:+1.00"},
         {"minutes that round to 60.000 carry into the degrees",
-         "UTC0",
+         test::kCentralEurope,
          kWinterNoon,
          Line("0", "0", "8599995", "47599995", "0", "0") +
              Line("1", "0", "8599994", "47599994", "0", "0") +
              Line("2", "0", "179599996", "-0000004", "0", "0"),
-         {"B1200004800000N00900000EA0000000000000", "B1200014759999N00859999EA0000000000000",
-          "B1200020000000S18000000EA0000000000000"},
+         {"B1100004800000N00900000EA0000000000000", "B1100014759999N00859999EA0000000000000",
+          "B1100020000000S18000000EA0000000000000"},
          "HFDTEDATE:150121,01",
-         "HFTZNTIMEZONE:+0.00"},
+         "HFTZNTIMEZONE:+1.00"},
         {"across midnight UTC the times start again at 000000; the date is the first fix's",
          test::kCentralEurope,
          {2021, 3, 5, 0, 59, 58},
@@ -144,6 +144,13 @@ TEST(Igc, HandMadeFixes) {
          {"B0300000000000N00000000EA0000000000000"},
          "HFDTEDATE:160121,01",
          "HFTZNTIMEZONE:-5.00"},
+        {"UTC itself",
+         "UTC0",
+         kWinterNoon,
+         Line("0", "0", "1", "1", "0", "0"),
+         {"B1200000000000N00000000EA0000000000000"},
+         "HFDTEDATE:150121,01",
+         "HFTZNTIMEZONE:+0.00"},
         {"a zone of half hours",
          "IST-5:30",
          {2021, 1, 15, 12, 0, 0},
@@ -152,14 +159,14 @@ TEST(Igc, HandMadeFixes) {
          "HFDTEDATE:150121,01",
          "HFTZNTIMEZONE:+5.50"},
         {"heights and speed beyond their fields take the nearest value they can hold",
-         "UTC0",
+         test::kCentralEurope,
          kWinterNoon,
          Line("0", "0", "1", "1", "123456", "1234") + Line("1", "0", "1", "1", "-20000", "-5") +
              Line("2", "-1000000", "1", "1", "0", "999"),
-         {"B1200000000000N00000000EA9999999999999", "B1200010000000N00000000EA99999-9999000",
-          "B1200020000000N00000000EA2345600000999"},
+         {"B1100000000000N00000000EA9999999999999", "B1100010000000N00000000EA99999-9999000",
+          "B1100020000000N00000000EA2345600000999"},
          "HFDTEDATE:150121,01",
-         "HFTZNTIMEZONE:+0.00"},
+         "HFTZNTIMEZONE:+1.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -177,17 +184,17 @@ TEST(Igc, HandMadeFixes) {
 }
 
 TEST(Igc, LeavesOutFixesWhoseTimeDoesNotRiseAndSaysHowMany) {
-    const test::ScopedTimeZone zone("UTC0");
+    const test::ScopedTimeZone zone(test::kCentralEurope);
     if (!zone.Applied())
-        GTEST_SKIP() << "the system's time zone is not UTC";
+        GTEST_SKIP() << "the system's time zone is not Central European time";
     const auto at = [](const char* logTime) { return Line(logTime, "0", "1", "1", "0", "0"); };
     const Written igc =
         Convert(at("10") + at("20") + at("15") + at("20") + at("0") + at("21"), kWinterNoon);
     ExpectWellFormed(igc.text);
     EXPECT_EQ(Records(igc.text, 'B'),
-              (std::vector<std::string>{"B1200100000000N00000000EA0000000000000",
-                                        "B1200200000000N00000000EA0000000000000",
-                                        "B1200210000000N00000000EA0000000000000"}));
+              (std::vector<std::string>{"B1100100000000N00000000EA0000000000000",
+                                        "B1100200000000N00000000EA0000000000000",
+                                        "B1100210000000N00000000EA0000000000000"}));
     EXPECT_EQ(igc.leftOut, 3u);
     EXPECT_EQ(Records(igc.text, 'L'),
               std::vector<std::string>{"LXXX3 Punkte ohne steigende Zeit ausgelassen"});
