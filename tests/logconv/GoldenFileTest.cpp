@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace vx {
 namespace {
@@ -113,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 // European time (the IGC file's times are UTC).
 TEST(GoldenFile, ExistsAndMatchesForEveryConversion) {
     const test::ScopedTimeZone zone(test::kCentralEurope);
-    if (!zone.Applied())
-        GTEST_SKIP() << "the system's time zone is not Central European time";
     for (const ConversionFormat& format : ConversionFormats()) {
+        if (!zone.Applied() && std::string_view(format.id) == "igc")
+            continue; // its UTC times hold in Central European time only
         test::TempDir dir;
         const std::filesystem::path log = dir / "VXL00042.CSV";
         std::filesystem::copy_file(kLogs / "tricky-lines.csv", log);
