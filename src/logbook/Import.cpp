@@ -149,10 +149,15 @@ QStringList ImportResult::report() const {
 
 ImportResult ImportLogs(Logbook& logbook, const QStringList& sources,
                         const ImportProgressReport& progress, const std::atomic<bool>* cancel) {
-    QStringList logs;
-    for (const QString& source : sources)
-        logs << LogsIn(source);
     ImportResult result;
+    QStringList logs;
+    for (const QString& source : sources) {
+        if (QFileInfo::exists(source))
+            logs << LogsIn(source);
+        else
+            result.unreadable
+                << QStringLiteral("%1: Datei nicht gefunden").arg(QDir::toNativeSeparators(source));
+    }
     ImportProgress state;
     state.total = static_cast<int>(logs.size());
     for (const QString& log : logs) {
