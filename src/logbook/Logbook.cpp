@@ -162,7 +162,10 @@ void CheckHeader(const QString& file) {
     const quint32 changeCounter = BigEndian(header, 24, 4);
     const quint32 pages = BigEndian(header, 28, 4);
     const quint32 validFor = BigEndian(header, 92, 4);
-    if (pageSize < 512 || (validFor == changeCounter && pages * pageSize > database.size()))
+    // With a journal beside it the pages may still be there, not yet written back.
+    const bool journal = QFileInfo(file + QStringLiteral("-wal")).size() > 0;
+    if (pageSize < 512 ||
+        (!journal && validFor == changeCounter && pages * pageSize > database.size()))
         throw LogbookError(Problem::Damaged, DamagedMessage(file));
     const quint32 version = BigEndian(header, 60, 4);
     if (version > static_cast<quint32>(Logbook::kSchemaVersion))
@@ -415,6 +418,15 @@ bool Logbook::knowsLog(const QByteArray& sha256) const {
     Statement select(database(), place_.databaseFile,
                      QStringLiteral("SELECT 1 FROM logs WHERE sha256 = ?"));
     return select.bind(QString::fromLatin1(sha256)).run().next();
+}
+
+QSet<QByteArray> Logbook::knownLogs() const {
+    Statement select(database(), place_.databaseFile, QStringLiteral("SELECT sha256 FROM logs"));
+    QSqlQuery& query = select.run();
+    QSet<QByteArray> known;
+    while (query.next())
+        known.insert(query.value(0).toString().toLatin1());
+    return known;
 }
 
 void Logbook::writeFlights(std::int64_t logId, const vx::FlightLog& flight,

@@ -7,6 +7,7 @@
 #include "logbook/LogbookError.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -92,6 +93,8 @@ class Logbook {
     QString logPath(const FlightEntry& flight) const;
 
     bool knowsLog(const QByteArray& sha256) const;
+    // The SHA-256 of every log known.
+    QSet<QByteArray> knownLogs() const;
     // Records a log and its flights in one transaction. False when the log is known already
     // (another program recorded it meanwhile).
     bool addLog(const NewLog& log, const vx::FlightLog& flight);

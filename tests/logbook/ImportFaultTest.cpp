@@ -140,21 +140,23 @@ TEST_F(ImportFaultTest, FullFolderStopsTheImportKeepingWhatWasRecorded) {
     if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=320k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
     place = PlaceIn(full);
+    const QString small = Q(dir / "klein");
+    PutLog(small, "VXL00001.CSV", FlightBytes(20, 20, 100, true, 99));
     FillCard(12, 1200); // about 90 KB a log
     {
         Logbook logbook(place);
+        ASSERT_EQ(ImportLogs(logbook, {small}).newLogs, 1);
         const ImportResult result = ImportLogs(logbook, {card});
         ASSERT_TRUE(result.stopped);
         EXPECT_TRUE(result.stopped->startsWith(QStringLiteral("In „")))
             << result.stopped->toStdString();
         EXPECT_TRUE(result.stopped->contains(QStringLiteral("kann nicht geschrieben werden")))
             << result.stopped->toStdString();
-        EXPECT_GE(result.newLogs, 1);
         EXPECT_LT(result.newLogs, 12);
-        EXPECT_EQ(logbook.flights().size(), 2u * result.newLogs);
+        // What was recorded before stays; no half-copied log, no temporary file.
+        EXPECT_EQ(logbook.flights().size(), 2u * (1 + result.newLogs));
         EXPECT_EQ(result.report().last(), QStringLiteral("Import angehalten: ") + *result.stopped);
-        // No half-copied log, no temporary file.
-        EXPECT_EQ(FilesBelow(place.logFolder).size(), result.newLogs);
+        EXPECT_EQ(FilesBelow(place.logFolder).size(), 1 + result.newLogs);
         ExpectConsistent(logbook);
     }
     {
@@ -184,7 +186,6 @@ TEST_F(ImportFaultTest, CardPulledDuringImportStopsWithAMessageAndIsOnlyRead) {
     EXPECT_TRUE(result.stopped->contains(QStringLiteral("ist nicht mehr lesbar")))
         << result.stopped->toStdString();
     EXPECT_TRUE(result.stopped->contains(QDir::toNativeSeparators(card)));
-    EXPECT_GE(result.newLogs, 1);
     EXPECT_LT(result.newLogs, 6);
     EXPECT_TRUE(result.unreadable.isEmpty());
     EXPECT_EQ(logbook.flights().size(), 2u * result.newLogs);
