@@ -3,7 +3,8 @@
 // the peak memory with it open.
 //
 // Usage: volantrix-logbook-bench [LOGS [FLIGHTS]]   (default 1000 and 100000). Each measurement
-// runs in a child process of its own, so that its time and memory are its own.
+// runs in a child process of its own, so that its time and memory are its own. For profiling:
+// `--write-logbook FOLDER FLIGHTS` makes a logbook, `--measure-table FOLDER` opens it.
 
 #include "BenchLog.h"
 #include "flight/FlightLog.h"
@@ -33,6 +34,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +108,13 @@ double Now() {
         .count();
 }
 
+// Processor time of this process: on a busy machine the wall clock says more about the others.
+double Cpu() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // The child: opens the logbook into a table as the window does, to its first paint; then sorts
 // by every column both ways, each one painted.
 int MeasureTable(const std::filesystem::path& folder) {
@@ -114,6 +123,7 @@ int MeasureTable(const std::filesystem::path& folder) {
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     const double started = Now();
+    const double startedCpu = Cpu();
     vx::logbook::Logbook logbook(PlaceIn(folder));
     vx::logbook::FlightTableModel model(logbook);
     QTableView table;
@@ -123,32 +133,39 @@ int MeasureTable(const std::filesystem::path& folder) {
     table.setModel(&model);
     table.resize(1200, 800);
     double firstPaint = 0;
+    double firstPaintCpu = 0;
     struct PaintWatch : QObject {
         double* at;
-        double started;
+        double* atCpu;
+        double started, startedCpu;
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Paint && *at == 0)
                 QTimer::singleShot(0, qApp, [this] {
                     *at = Now() - started;
+                    *atCpu = Cpu() - startedCpu;
                     qApp->quit();
                 });
             return false;
         }
     } watch;
     watch.at = &firstPaint;
+    watch.atCpu = &firstPaintCpu;
     watch.started = started;
+    watch.startedCpu = startedCpu;
     table.viewport()->installEventFilter(&watch);
     table.show();
     application.exec();
 
-    double slowestSort = 0;
+    double slowestSort = 0, slowestSortCpu = 0;
     int slowestColumn = 0;
     for (int column = 0; column < model.columnCount(); ++column)
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             const double start = Now();
+            const double startCpu = Cpu();
             table.sortByColumn(column, order);
             table.viewport()->grab();
             const double took = Now() - start;
+            slowestSortCpu = std::max(slowestSortCpu, Cpu() - startCpu);
             if (took > slowestSort) {
                 slowestSort = took;
                 slowestColumn = column;
@@ -156,8 +173,8 @@ int MeasureTable(const std::filesystem::path& folder) {
         }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d %.4f %.4f %d %ld\n", model.rowCount(), firstPaint, slowestSort, slowestColumn,
-                usage.ru_maxrss);
+    std::printf("%d %.4f %.4f %d %ld %.4f %.4f\n", model.rowCount(), firstPaint, slowestSort,
+                slowestColumn, usage.ru_maxrss, firstPaintCpu, slowestSortCpu);
     return 0;
 }
 
@@ -166,6 +183,7 @@ struct TableFigures {
     double firstPaintS = 0, sortS = 0;
     int sortColumn = 0;
     long peakKiB = 0;
+    double firstPaintCpuS = 0, sortCpuS = 0;
     bool ok = false;
 };
 
@@ -190,8 +208,8 @@ TableFigures RunTableChild(const char* self, const std::filesystem::path& folder
     ::waitpid(child, &status, 0);
     TableFigures f;
     f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(output.c_str(), "%d %lf %lf %d %ld", &f.rows, &f.firstPaintS, &f.sortS,
-                       &f.sortColumn, &f.peakKiB) == 5;
+           std::sscanf(output.c_str(), "%d %lf %lf %d %ld %lf %lf", &f.rows, &f.firstPaintS,
+                       &f.sortS, &f.sortColumn, &f.peakKiB, &f.firstPaintCpuS, &f.sortCpuS) == 7;
     return f;
 }
 
@@ -204,6 +222,10 @@ const char* Mark(bool within) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--measure-table")
         return MeasureTable(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--write-logbook") { // for profiling
+        WriteLogbook(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
     const int logs = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int flights = argc > 2 ? std::atoi(argv[2]) : 100000;
     const std::filesystem::path dir = MakeBenchFolder("volantrix-logbook-bench");
@@ -247,7 +269,7 @@ int main(int argc, char** argv) {
         MeasureInChild("logbook", [&] { WriteLogbook(dir / "gross", flights); });
     allOk = allOk && build.ok;
     TableFigures best;
-    best.firstPaintS = best.sortS = 1e30;
+    best.firstPaintS = best.sortS = best.firstPaintCpuS = best.sortCpuS = 1e30;
     for (int round = 0; round < 3 && build.ok; ++round) {
         const TableFigures f = RunTableChild(argv[0], dir / "gross");
         allOk = allOk && f.ok;
@@ -255,6 +277,8 @@ int main(int argc, char** argv) {
             continue;
         best.rows = f.rows;
         best.firstPaintS = std::min(best.firstPaintS, f.firstPaintS);
+        best.firstPaintCpuS = std::min(best.firstPaintCpuS, f.firstPaintCpuS);
+        best.sortCpuS = std::min(best.sortCpuS, f.sortCpuS);
         if (f.sortS < best.sortS) {
             best.sortS = f.sortS;
             best.sortColumn = f.sortColumn;
@@ -269,9 +293,11 @@ int main(int argc, char** argv) {
     std::printf("logbook of %d flights (best of 3 runs)\n", best.rows);
     std::printf("  opening to the first paint of the table %8.3f s     (limit %.1f s)%s\n",
                 best.firstPaintS, kFirstPaintLimitS, Mark(best.firstPaintS <= kFirstPaintLimitS));
+    std::printf("    processor time of it                  %8.3f s\n", best.firstPaintCpuS);
     std::printf("  slowest sort, painted (%-16s) %8.3f s     (limit %.1f s)%s\n",
                 vx::logbook::kColumns[static_cast<std::size_t>(best.sortColumn)].header, best.sortS,
                 kSortLimitS, Mark(best.sortS <= kSortLimitS));
+    std::printf("    processor time of the slowest sort    %8.3f s\n", best.sortCpuS);
     std::printf("  peak memory with it open                %8.1f MB    (limit %ld MB)%s\n",
                 best.peakKiB / 1024.0, kPeakLimitKiB / 1024, Mark(best.peakKiB <= kPeakLimitKiB));
     return 0;

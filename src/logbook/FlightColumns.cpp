@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace vx::logbook {
 
@@ -57,46 +58,6 @@ std::optional<double> Climb(const FlightEntry& f) {
     if (!f.bestClimb)
         return std::nullopt;
     return f.bestClimb->MetresPerSecond();
-}
-
-// Flights without a figure sort first; equal ones keep the order of their start.
-template <typename T> int CompareOptional(const std::optional<T>& a, const std::optional<T>& b) {
-    if (a.has_value() != b.has_value())
-        return a.has_value() ? 1 : -1;
-    if (!a)
-        return 0;
-    return *a < *b ? -1 : (*b < *a ? 1 : 0);
-}
-
-template <typename T> int Compare(const T& a, const T& b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CompareColumn(const FlightEntry& a, const FlightEntry& b, Column column) {
-    switch (column) {
-    case Column::Date:
-    case Column::Start:
-        return CompareOptional(a.start, b.start);
-    case Column::End:
-        return CompareOptional(EndOf(a), EndOf(b));
-    case Column::Duration:
-        return Compare(a.durationSeconds, b.durationSeconds);
-    case Column::Model:
-        return a.model.compare(b.model, Qt::CaseInsensitive);
-    case Column::MaxBaro:
-        return Compare(a.maxBaroDm, b.maxBaroDm);
-    case Column::MaxGps:
-        return Compare(a.maxGpsM, b.maxGpsM);
-    case Column::Distance:
-        return CompareOptional(a.distanceM, b.distanceM);
-    case Column::BestClimb:
-        return CompareOptional(Climb(a), Climb(b));
-    case Column::Remark:
-        return a.remark.compare(b.remark, Qt::CaseInsensitive);
-    case Column::Log:
-        return a.logName.compare(b.logName, Qt::CaseInsensitive);
-    }
-    return 0;
 }
 
 } // namespace
@@ -164,14 +125,38 @@ QString CsvValue(const FlightEntry& f, Column column) {
     return {};
 }
 
-bool SortsBefore(const FlightEntry& a, const FlightEntry& b, Column column) {
-    const int order = CompareColumn(a, b, column);
-    if (order != 0)
-        return order < 0;
-    const int byStart = CompareOptional(a.start, b.start);
-    if (byStart != 0)
-        return byStart < 0;
-    return a.id < b.id;
+bool SortsByText(Column column) {
+    return column == Column::Model || column == Column::Remark || column == Column::Log;
+}
+
+double SortFigure(const FlightEntry& f, Column column) {
+    constexpr double kNoFigure = -std::numeric_limits<double>::infinity();
+    const auto figure = [](const std::optional<std::int64_t>& value) {
+        return value ? static_cast<double>(*value) : kNoFigure;
+    };
+    switch (column) {
+    case Column::Date:
+    case Column::Start:
+        return figure(f.start);
+    case Column::End:
+        return figure(EndOf(f));
+    case Column::Duration:
+        return static_cast<double>(f.durationSeconds);
+    case Column::MaxBaro:
+        return f.maxBaroDm;
+    case Column::MaxGps:
+        return f.maxGpsM;
+    case Column::Distance:
+        return figure(f.distanceM);
+    case Column::BestClimb:
+        return f.bestClimb ? f.bestClimb->MetresPerSecond() : kNoFigure;
+    default:
+        return 0;
+    }
+}
+
+const QString& SortText(const FlightEntry& f, Column column) {
+    return column == Column::Model ? f.model : column == Column::Remark ? f.remark : f.logName;
 }
 
 } // namespace vx::logbook

@@ -51,8 +51,12 @@ QString CellText(const FlightEntry& flight, Column column);
 // The value the export writes: the same without units, empty for a figure the flight does not
 // have.
 QString CsvValue(const FlightEntry& flight, Column column);
-// Whether `a` comes before `b` when sorting by `column` (ascending).
-bool SortsBefore(const FlightEntry& a, const FlightEntry& b, Column column);
+// Whether a column sorts by text (Modell, Bemerkung, Log) rather than by a figure.
+bool SortsByText(Column column);
+// The figure a flight sorts by in a column of figures; a flight without it sorts first.
+double SortFigure(const FlightEntry& flight, Column column);
+// The text a flight sorts by in a column of text (compared without letter case).
+const QString& SortText(const FlightEntry& flight, Column column);
 
 // Seconds as hh:mm:ss; hours go on beyond 99.
 QString DurationText(std::int64_t seconds);

@@ -1,5 +1,6 @@
 #include "logbook/FlightTableModel.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -69,12 +70,38 @@ void FlightTableModel::applyFilter() {
 }
 
 void FlightTableModel::applySort() {
+    // One key per flight, worked out once: a figure, or the rank of a text among the texts.
+    // Equal keys keep the order of the start (the order the logbook lists the flights in).
     const Column column = ColumnAt(sortColumn_);
-    const bool descending = sortOrder_ == Qt::DescendingOrder;
-    std::sort(shown_.begin(), shown_.end(), [&](std::size_t a, std::size_t b) {
-        return descending ? SortsBefore(all_[b], all_[a], column)
-                          : SortsBefore(all_[a], all_[b], column);
-    });
+    std::vector<double> keys(all_.size());
+    if (SortsByText(column)) {
+        QStringList texts;
+        QHash<QString, int> rank;
+        for (const FlightEntry& f : all_)
+            if (!rank.contains(SortText(f, column))) {
+                rank.insert(SortText(f, column), 0);
+                texts << SortText(f, column);
+            }
+        std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
+            const int order = a.compare(b, Qt::CaseInsensitive);
+            return order != 0 ? order < 0 : a < b;
+        });
+        for (int i = 0; i < texts.size(); ++i)
+            rank[texts[i]] = i;
+        for (std::size_t i = 0; i < all_.size(); ++i)
+            keys[i] = rank.value(SortText(all_[i], column));
+    } else {
+        for (std::size_t i = 0; i < all_.size(); ++i)
+            keys[i] = SortFigure(all_[i], column);
+    }
+    const auto before = [&keys](std::size_t a, std::size_t b) {
+        return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
+    };
+    if (sortOrder_ == Qt::DescendingOrder)
+        std::sort(shown_.begin(), shown_.end(),
+                  [&before](std::size_t a, std::size_t b) { return before(b, a); });
+    else
+        std::sort(shown_.begin(), shown_.end(), before);
 }
 
 void FlightTableModel::sort(int column, Qt::SortOrder order) {
@@ -82,19 +109,19 @@ void FlightTableModel::sort(int column, Qt::SortOrder order) {
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<std::int64_t> ids;
+    std::vector<std::size_t> entries; // what each persistent index points at
     for (const QModelIndex& index : before)
-        ids.push_back(flightAt(index.row()).id);
+        entries.push_back(shown_[static_cast<std::size_t>(index.row())]);
     sortColumn_ = column;
     sortOrder_ = order;
     applySort();
     if (!before.isEmpty()) {
-        std::map<std::int64_t, int> rowOf;
+        std::vector<int> rowOf(all_.size(), -1);
         for (std::size_t r = 0; r < shown_.size(); ++r)
-            rowOf[all_[shown_[r]].id] = static_cast<int>(r);
+            rowOf[shown_[r]] = static_cast<int>(r);
         QModelIndexList after;
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            after << index(rowOf[ids[i]], before[static_cast<qsizetype>(i)].column());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            after << index(rowOf[entries[i]], before[static_cast<qsizetype>(i)].column());
         changePersistentIndexList(before, after);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <array>
 #include <cmath>
 
 namespace vx::logbook {
@@ -307,25 +308,24 @@ void Logbook::migrate(int from) {
 }
 
 std::vector<FlightEntry> Logbook::flights() const {
-    Statement select(database(), place_.databaseFile,
-                     QStringLiteral("SELECT f.id, f.log_id, f.section, f.start_time, f.start_s,"
-                                    " f.duration_s, f.max_baro_dm, f.max_gps_m, f.max_speed_kmh,"
-                                    " f.distance_m, f.climb_dm, f.climb_s, f.model, f.remark,"
-                                    " l.name, l.file"
-                                    " FROM flights f JOIN logs l ON l.id = f.log_id"
-                                    " WHERE f.removed = 0"
-                                    " ORDER BY f.start_time, f.log_id, f.section"));
+    const QSqlDatabase db = database();
+    // The logs' names once each, not once a flight.
+    QHash<qlonglong, std::pair<QString, QString>> logs;
+    {
+        Statement select(db, place_.databaseFile,
+                         QStringLiteral("SELECT id, name, file FROM logs"));
+        QSqlQuery& query = select.run();
+        while (query.next())
+            logs.insert(query.value(0).toLongLong(),
+                        {query.value(1).toString(), query.value(2).toString()});
+    }
+    Statement select(db, place_.databaseFile,
+                     QStringLiteral("SELECT id, log_id, section, start_time, start_s, duration_s,"
+                                    " max_baro_dm, max_gps_m, max_speed_kmh, distance_m, climb_dm,"
+                                    " climb_s, model, remark FROM flights WHERE removed = 0"));
     QSqlQuery& query = select.run();
     std::vector<FlightEntry> flights;
-    // Many flights share a model and a log: one string each.
-    QSet<QString> strings;
-    auto shared = [&strings](const QString& text) {
-        auto found = strings.constFind(text);
-        if (found != strings.constEnd())
-            return *found;
-        strings.insert(text);
-        return text;
-    };
+    QSet<QString> models; // many flights share a model: one string each
     while (query.next()) {
         FlightEntry f;
         f.id = query.value(0).toLongLong();
@@ -342,14 +342,28 @@ std::vector<FlightEntry> Logbook::flights() const {
         const QVariant climbS = query.value(11);
         if (!climbDm.isNull() && !climbS.isNull() && climbS.toLongLong() > 0)
             f.bestClimb = vx::ClimbRate{climbDm.toLongLong(), climbS.toLongLong()};
-        f.model = shared(query.value(12).toString());
+        const QString model = query.value(12).toString();
+        if (!model.isEmpty()) {
+            auto found = models.constFind(model);
+            f.model = found != models.constEnd() ? *found : *models.insert(model);
+        }
         f.remark = query.value(13).toString();
-        f.logName = shared(query.value(14).toString());
-        f.logFile = query.value(15).toString();
+        const auto log = logs.constFind(f.logId);
+        if (log != logs.constEnd()) {
+            f.logName = log->first;
+            f.logFile = log->second;
+        }
         flights.push_back(std::move(f));
     }
     if (query.lastError().isValid())
         Fail(query.lastError(), place_.databaseFile);
+    // In the order of their start; sorted here rather than by the database, which would look
+    // each flight up through the index.
+    std::sort(flights.begin(), flights.end(), [](const FlightEntry& a, const FlightEntry& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return a.logId != b.logId ? a.logId < b.logId : a.section < b.section;
+    });
     return flights;
 }
 
