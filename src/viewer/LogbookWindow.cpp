@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace vx::view {
 
 namespace {
@@ -226,8 +228,10 @@ void LogbookWindow::chooseImport() {
 }
 
 void LogbookWindow::importFrom(const QStringList& sources) {
-    if (importer_->busy())
+    if (importer_->busy()) {
+        pending_ << sources;
         return;
+    }
     statusText_->setText(QStringLiteral("Importiere …"));
     progress_->setRange(0, 0);
     progress_->show();
@@ -255,10 +259,16 @@ void LogbookWindow::importDone(const QStringList& report, bool changed) {
         updateModels();
     }
     // The tidying at the opening speaks only of what went wrong; an import always reports.
-    if (!report.isEmpty() && report.first().contains(QStringLiteral(" neue Flüge aus ")))
+    const bool imported =
+        !report.isEmpty() && report.first().contains(QStringLiteral(" neue Flüge aus "));
+    if (imported)
         vx::ui::CurrentDialogs().Information(this, report.join(QLatin1Char('\r')));
     else if (!report.isEmpty())
         vx::ui::CurrentDialogs().Error(this, report.join(QLatin1Char('\r')));
+    if (!pending_.isEmpty()) {
+        importFrom(std::exchange(pending_, {}));
+        return;
+    }
     emit importFinished();
 }
 

@@ -69,6 +69,7 @@ class LogbookWindow : public QMainWindow {
     QPushButton* cancel_;
     QLabel* statusText_;
     QString lastFolder_;
+    QStringList pending_; // an import asked for while the tidying at the opening runs
 };
 
 } // namespace vx::view
