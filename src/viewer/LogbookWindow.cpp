@@ -81,14 +81,14 @@ class EditDelegate final : public QStyledItemDelegate {
 
 std::unique_ptr<LogbookWindow> LogbookWindow::open(QWidget* parent,
                                                    const vx::logbook::LogbookPlace& place) {
-    for (;;) {
+    for (bool putAside = false;; putAside = true) {
         try {
             auto logbook = std::make_unique<vx::logbook::Logbook>(place);
             return std::unique_ptr<LogbookWindow>(new LogbookWindow(parent, std::move(logbook)));
         } catch (const LogbookError& error) {
             const bool replaceable = error.problem() == vx::logbook::Problem::Damaged ||
                                      error.problem() == vx::logbook::Problem::Newer;
-            if (!replaceable) {
+            if (!replaceable || putAside) {
                 vx::ui::CurrentDialogs().Error(parent, error.text());
                 return nullptr;
             }
