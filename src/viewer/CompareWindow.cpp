@@ -14,6 +14,7 @@ namespace vx::view {
 
 namespace {
 
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 const std::array<QColor, 2> kColours{QColor(0, 90, 200), QColor(220, 60, 30)};
 const std::array<QColor, 2> kCursorColours{QColor(30, 30, 30), QColor(120, 120, 120)};
 
@@ -137,7 +138,7 @@ void CompareWindow::plotTracks() {
                 ++positioned;
             }
     // East as far as north: the track keeps its shape in these latitudes.
-    east_ = std::cos((positioned ? meanLatitude / positioned : 0) * M_PI / 180);
+    east_ = std::cos((positioned ? meanLatitude / positioned : 0) * kRadiansPerDegree);
     for (std::size_t i = 0; i < 2; ++i) {
         const Shown& s = *shown_[i];
         auto* curve = new QCPCurve(plot->xAxis, plot->yAxis);

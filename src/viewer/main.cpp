@@ -1,4 +1,5 @@
 // volantrix-view: shows Volantrix logs as track, heights, climb and speed.
+#include "fileio/Platform.h"
 #include "viewer/LogbookCommand.h"
 #include "viewer/ViewerWindow.h"
 #include "widgets/QtTranslations.h"
@@ -6,11 +7,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <csignal>
-
 int main(int argc, char* argv[]) {
     // A write beyond the file-size limit must fail with an error the user sees, not end us.
-    std::signal(SIGXFSZ, SIG_IGN);
+    vx::platform::ReportWriteFailuresAsErrors();
 
     // The logbook's commands run before any window is made, without a display.
     if (vx::view::IsLogbookCommand(argc, argv)) {

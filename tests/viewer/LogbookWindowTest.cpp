@@ -3,7 +3,10 @@
 // deleting, export, a damaged logbook, a flight opened in the viewer, and two flights compared.
 
 #include "../logbook/LogbookFixtures.h"
+#ifdef VX_LINUX_FAULTS
 #include "logconv/FlakyLog.h"
+#include <sys/mount.h>
+#endif
 #include "support/MenuTrigger.h"
 #include "support/ScriptedDialogs.h"
 
@@ -24,8 +27,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-
-#include <sys/mount.h>
 
 using vx::logbook::LogbookPlace;
 using vx::test::FlightBytes;
@@ -245,6 +246,9 @@ void LogbookWindowTest::deleteAsksAndTheCopyGoesOnlyWhenTicked() {
 // The import runs beside the window: while a log on a slow card is read, the progress shows and
 // "Abbrechen" stops the import; what was recorded stays.
 void LogbookWindowTest::importShowsProgressAndCanBeCancelled() {
+#ifndef VX_LINUX_FAULTS
+    QSKIP("holds a read on a FUSE card: Linux only");
+#else
     TestFolder folder;
     ScriptedDialogs dialogs;
     const QString card = MakeCard(folder);
@@ -275,6 +279,7 @@ void LogbookWindowTest::importShowsProgressAndCanBeCancelled() {
     QCOMPARE(window->model().rowCount() % 2, 0);
     const int listed = window->model().rowCount() / 2;
     QCOMPARE(vx::test::FilesBelow(PlaceIn(folder).logFolder).size(), listed);
+#endif
 }
 
 void LogbookWindowTest::exportWritesTheShownRows() {
@@ -327,6 +332,9 @@ void LogbookWindowTest::damagedLogbookIsOfferedToBePutAside() {
 
 // A mounted volume with a device log in its root is offered before any other folder.
 void LogbookWindowTest::cardsAreOfferedFirst() {
+#ifndef VX_LINUX_FAULTS
+    QSKIP("mounts a tmpfs: Linux only");
+#else
     TestFolder folder;
     ScriptedDialogs dialogs;
     const QString mountPoint = folder.file(QStringLiteral("karte"));
@@ -357,6 +365,7 @@ void LogbookWindowTest::cardsAreOfferedFirst() {
     QCOMPARE(dialogs.folderTitles, QStringList{QStringLiteral("Flüge importieren")});
     window.reset();
     ::umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH);
+#endif
 }
 
 void LogbookWindowTest::enterOpensTheFlightInTheViewer() {
