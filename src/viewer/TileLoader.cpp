@@ -21,11 +21,13 @@ constexpr qsizetype kMaxTilesInMemory = 512;
 // Last-Modified has no expiry. (A tile sent with "no-store" is never in the cache.) Null
 // otherwise: then the server is asked, and without it there is no tile.
 QImage ReusableTile(QAbstractNetworkCache* cache, const QUrl& url) {
-    const QNetworkCacheMetaData meta = cache ? cache->metaData(url) : QNetworkCacheMetaData();
+    if (!cache)
+        return {};
+    const QNetworkCacheMetaData meta = cache->metaData(url);
     if (!meta.isValid() || !meta.saveToDisk())
         return {};
     const QDateTime expires = meta.expirationDate();
-    if (expires.isValid() && expires < QDateTime::currentDateTimeUtc())
+    if (expires.isValid() && expires <= QDateTime::currentDateTimeUtc())
         return {};
     for (const auto& [name, value] : meta.rawHeaders())
         if (name.compare("Cache-Control", Qt::CaseInsensitive) == 0 &&

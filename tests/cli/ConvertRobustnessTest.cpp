@@ -185,12 +185,15 @@ TEST(ConvertRobustness, TakesALogNamedDashAndShowsHelpForDashH) {
 
 // Starts the converter on a log whose reading stops halfway, and sends it `signalNumber` once it
 // is stuck there with its output half written; `ignored`: started with the signal ignored, as
-// nohup starts it. Returns the child's wait status (-2 without FUSE).
+// nohup starts it, and with a first log VXL00000.CSV converted before, so that the signal meets
+// whatever that first output set up. Returns the child's wait status (-2 without FUSE).
 int InterruptConversion(const test::TempDir& dir, int signalNumber, bool ignored = false) {
     std::string log;
     for (int i = 0; i < 20000; ++i)
         log += kGoodLine;
     test::WriteFile(dir / "VXL00001.CSV", "");
+    if (ignored)
+        test::WriteFile(dir / "VXL00000.CSV", kGoodLine);
     test::FlakyLog held(dir / "VXL00001.CSV", log, static_cast<long>(log.size()), 0);
     if (!held.MountError().empty())
         return -2;
@@ -201,8 +204,11 @@ int InterruptConversion(const test::TempDir& dir, int signalNumber, bool ignored
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
-        if (ignored)
+        if (ignored) {
             ::signal(signalNumber, SIG_IGN); // kept across exec
+            ::execl(VX_CONVERT_PROGRAM, VX_CONVERT_PROGRAM, "--to", "gpx", "VXL00000.CSV",
+                    "VXL00001.CSV", nullptr);
+        }
         ::execl(VX_CONVERT_PROGRAM, VX_CONVERT_PROGRAM, "--to", "gpx", "VXL00001.CSV", nullptr);
         ::_exit(127);
     }
@@ -240,7 +246,7 @@ TEST(ConvertRobustness, AConversionStartedUnderNohupRunsToItsEnd) {
     // The terminal closes (SIGHUP) or a key is pressed (SIGINT) while the signal is ignored:
     // the conversion goes on and writes what it writes without any signal (signal 0).
     test::TempDir undisturbed;
-    if (InterruptConversion(undisturbed, 0) == -2)
+    if (InterruptConversion(undisturbed, 0, true) == -2)
         GTEST_SKIP() << "no FUSE to hold the log";
     const std::string whole = test::ReadFile(undisturbed / "VXL00001.GPX");
     ASSERT_TRUE(whole.ends_with("</gpx>\r\n"));
@@ -251,7 +257,8 @@ TEST(ConvertRobustness, AConversionStartedUnderNohupRunsToItsEnd) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "signal " << signalNumber << ": status " << status;
         EXPECT_TRUE(test::ReadFile(dir / "VXL00001.GPX") == whole) << "signal " << signalNumber;
-        EXPECT_EQ(dir.Listing(), "VXL00001.CSV VXL00001.GPX") << "signal " << signalNumber;
+        EXPECT_EQ(dir.Listing(), "VXL00000.CSV VXL00000.GPX VXL00001.CSV VXL00001.GPX")
+            << "signal " << signalNumber;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -260,12 +261,16 @@ TEST(FaultCard, ATestKilledOutrightLeavesNoProcessAndTheNextCardClearsItsMount) 
     }
     const auto [test, reader, sleeper] = *started;
     ClearAway clear{test};
+    // No other test may clear the killed test's card away meanwhile.
+    const int lock = ::open(FaultCard::CleanupLock().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     ::kill(test, SIGKILL); // as CTest ends a test at its time-out
     ::waitpid(test, nullptr, 0);
     clear.test = 0;
     // With its server gone the connection ends, and the children die with their test.
     const std::optional<int> readerEnd = EndOf(reader, 30);
     const std::optional<int> sleeperEnd = EndOf(sleeper, 30);
+    ::close(lock);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_TRUE(readerEnd.has_value()) << "the reader is left in state " << StateOf(reader);
     ASSERT_TRUE(sleeperEnd.has_value()) << "the sleeping child is left";
@@ -275,13 +280,18 @@ TEST(FaultCard, ATestKilledOutrightLeavesNoProcessAndTheNextCardClearsItsMount) 
     // another test running meanwhile) clears it away, and with it the killed test's folder.
     TempDir other;
     std::filesystem::create_directory(other / "card");
+    std::filesystem::create_directory(other / "alive");
     {
+        FaultCard alive(other / "alive"); // of a test still running
+        ASSERT_EQ(alive.MountError(), "");
+        WriteFile(other / "alive" / "VOLANTRI.HEX", "alive");
         FaultCard next(other / "card");
         ASSERT_EQ(next.MountError(), "");
         EXPECT_FALSE(MountedAt(folder));
-        EXPECT_TRUE(MountedAt(other / "card")) << "a card of a running test stays";
         WriteFile(other / "card" / "VOLANTRI.HEX", "new");
         EXPECT_EQ(ReadFile(other / "card" / "VOLANTRI.HEX"), "new");
+        EXPECT_TRUE(MountedAt(other / "alive")) << "the card of a running test stays";
+        EXPECT_EQ(ReadFile(other / "alive" / "VOLANTRI.HEX"), "alive");
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path()));
 }

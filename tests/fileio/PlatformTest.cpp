@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,7 +285,8 @@ TEST(ReplacementFile, LeavesAnIgnoredOrHandledSignalAsItFindsIt) {
             WriteFile(dir / "out.GPX", "old");
             int ready[2], go[2];
             ASSERT_EQ(::pipe(ready), 0);
-            ASSERT_EQ(::pipe(go), 0);
+            // A socket: should the child be gone, telling it to go on must not end this test.
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, go), 0);
             const pid_t child = ::fork();
             if (child == 0) {
                 ::alarm(10);
@@ -292,6 +294,8 @@ TEST(ReplacementFile, LeavesAnIgnoredOrHandledSignalAsItFindsIt) {
                 action.sa_handler = ignored ? SIG_IGN : CountSignal;
                 sigemptyset(&action.sa_mask);
                 ::sigaction(signalNumber, &action, nullptr);
+                // A first file written whole: whatever writing sets up for signals is set up.
+                WriteFileAtomically(dir / "first.kml", "first");
                 AtomicFile file(dir / "out.GPX");
                 file.Write(std::string(300000, 'x'));
                 (void)!::write(ready[1], "r", 1);
@@ -308,7 +312,7 @@ TEST(ReplacementFile, LeavesAnIgnoredOrHandledSignalAsItFindsIt) {
             ::close(ready[0]);
             // The signal is pending before the child may go on: it meets the signal first.
             ::kill(child, signalNumber);
-            (void)!::write(go[1], "g", 1);
+            (void)!::send(go[1], "g", 1, MSG_NOSIGNAL);
             ::close(go[1]);
             int status = 0;
             ::waitpid(child, &status, 0);
@@ -318,7 +322,7 @@ TEST(ReplacementFile, LeavesAnIgnoredOrHandledSignalAsItFindsIt) {
                 << how << ": " << (WIFSIGNALED(status) ? "ended by signal " : "exit ")
                 << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             EXPECT_TRUE(ReadFile(dir / "out.GPX") == std::string(300000, 'x')) << how;
-            EXPECT_EQ(dir.Listing(), "out.GPX") << how;
+            EXPECT_EQ(dir.Listing(), "first.kml out.GPX") << how;
         }
     }
 }

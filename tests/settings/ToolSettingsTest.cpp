@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #ifndef _WIN32
 #include <unistd.h>
@@ -224,6 +225,22 @@ TEST(ToolSettings, SaveNeverReplacesAFileItCannotRead) {
         EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
         EXPECT_EQ(dir.Listing(), kToolSettingsFileName) << c.what;
     }
+    // A terabyte (sparse): refused by its size alone, never read nor held in memory.
+    TempDir dir;
+    const auto file = dir / kToolSettingsFileName;
+    WriteFile(file, entries);
+    const std::uintmax_t terabyte = std::uintmax_t{1} << 40;
+    std::filesystem::resize_file(file, terabyte);
+    EXPECT_EQ(test::RunInChild([&] {
+                  SaveToolSettings(ToolSettings{}, file);
+                  return std::string("saved");
+              }),
+              "exception: In VolantrixTool.ini kann nicht geschrieben werden");
+    EXPECT_EQ(std::filesystem::file_size(file), terabyte);
+    std::ifstream in(file, std::ios::binary);
+    std::string start(entries.size(), '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, entries);
 }
 
 #else

@@ -570,12 +570,14 @@ void FuseWatch::Abandon(bool children) {
         ReapChildProcesses();
 }
 
+std::filesystem::path FaultCard::CleanupLock() {
+    return std::filesystem::temp_directory_path() / "vxtest-fuse-cleanup.lock";
+}
+
 void FaultCard::RemoveStaleCards() {
     // One process at a time, so that a connection number read here is still the mount's when
     // it is aborted: only a cleaner unmounts the card of a process that is gone.
-    const std::filesystem::path lockFile =
-        std::filesystem::temp_directory_path() / "vxtest-fuse-cleanup.lock";
-    const int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int lock = ::open(CleanupLock().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lock < 0)
         return;
     if (::flock(lock, LOCK_EX) == 0) {

@@ -67,6 +67,9 @@ class FaultCard {
     // Clears away the cards of test processes that are gone: aborts their FUSE connections,
     // unmounts them and removes their /tmp/vxtest-* folders. A card does it when it is made.
     static void RemoveStaleCards();
+    // The file locked (flock) while stale cards are cleared: a test that must see what a killed
+    // test leaves before any other test clears it away holds the lock meanwhile.
+    static std::filesystem::path CleanupLock();
 
     // Used by the file system's callbacks.
     struct File {

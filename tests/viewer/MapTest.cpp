@@ -239,6 +239,7 @@ void MapTest::cachedTilesAreShownWithoutAskingAgainAndOffline_data() {
     QTest::newRow("only Last-Modified") << QByteArray() << lastModified << true;
     QTest::newRow("only Expires") << QByteArray() << expires << true;
     QTest::newRow("public, Last-Modified") << QByteArray("public") << lastModified << true;
+    QTest::newRow("no-cache") << QByteArray("no-cache") << lastModified << false;
     QTest::newRow("no-store") << QByteArray("no-store") << QByteArray() << false;
     QTest::newRow("no-store, Last-Modified") << QByteArray("no-store") << lastModified << false;
 }
@@ -262,6 +263,8 @@ void MapTest::cachedTilesAreShownWithoutAskingAgainAndOffline() {
     QCOMPARE(server.requests.size(), 1);
     QCOMPARE(shown(), std::pair(true, false));
     QCOMPARE(server.requests.size(), reused ? 1 : 2);
+    if (cacheControl == "no-cache")
+        return; // what a tile to be checked again shows offline is left open
     server.stop();
     QCOMPARE(shown(), std::pair(reused, !reused)); // offline only the cache can show it
     QCOMPARE(server.requests.size(), reused ? 1 : 2);
