@@ -8,8 +8,8 @@
 
 namespace vx::test {
 
-TileServer::TileServer(QByteArray cacheControl, int delayMs)
-    : cacheControl_(std::move(cacheControl)), delayMs_(delayMs) {
+TileServer::TileServer(QByteArray cacheControl, int delayMs, QByteArray headers)
+    : cacheControl_(std::move(cacheControl)), headers_(std::move(headers)), delayMs_(delayMs) {
     QImage tile(256, 256, QImage::Format_RGB32);
     tile.fill(QColor(170, 211, 223)); // water blue: easy to find on a screenshot
     QBuffer buffer(&png_);
@@ -64,9 +64,11 @@ void TileServer::read(QTcpSocket* socket) {
             --open;
             QByteArray answer;
             if (isTile) {
-                answer = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: " +
-                         cacheControl_ + "\r\nContent-Length: " + QByteArray::number(png_.size()) +
-                         "\r\n\r\n" + png_;
+                answer = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
+                if (!cacheControl_.isEmpty())
+                    answer += "Cache-Control: " + cacheControl_ + "\r\n";
+                answer += headers_ + "Content-Length: " + QByteArray::number(png_.size()) +
+                          "\r\n\r\n" + png_;
             } else {
                 answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
             }
