@@ -3,6 +3,7 @@
 #include "FlightText.h"
 #include "PlotPanel.h"
 #include "TileLoader.h"
+#include "TileServerDialog.h"
 #include "TrackView.h"
 #include "ViewerDialogs.h"
 #include "ui_ViewerWindow.h"
@@ -23,7 +24,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -106,6 +106,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionKarteOsm, &QAction::triggered, this,
             [this] { setMap(MapChoice::OpenStreetMap); });
     connect(ui_->actionKachelServer, &QAction::triggered, this, &ViewerWindow::askTileServer);
+    connect(ui_->actionKarteNeuLaden, &QAction::triggered, this, &ViewerWindow::reloadMap);
     connect(cancel_, &QPushButton::clicked, this, &ViewerWindow::cancelReading);
 
     connect(ui_->logTree, &QTreeWidget::currentItemChanged, this,
@@ -115,6 +116,11 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
         ui_->trackView->setCursors(ui_->plotPanel->cursor(PlotPanel::Cursor::A),
                                    ui_->plotPanel->cursor(PlotPanel::Cursor::B));
         updateCursorText();
+    });
+    connect(ui_->trackView, &TrackView::sampleClicked, this, [this](std::size_t sample, bool b) {
+        if (const vx::FlightLog* log = shownFlight())
+            ui_->plotPanel->placeCursor(b ? PlotPanel::Cursor::B : PlotPanel::Cursor::A,
+                                        log->SampleAt(sample).logTime);
     });
 
     connect(&loader_, &LogLoader::started, this, &ViewerWindow::readingStarted);
@@ -321,8 +327,6 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
     if (section < log->Sections().size()) {
         ui_->trackView->setFlight(log, section);
         ui_->plotPanel->setFlight(log, section);
-        if (log->Sections()[section].statistics.withPosition == 0)
-            ui_->trackView->setMessage(QStringLiteral("Dieser Abschnitt hat keine Position."));
     } else {
         ui_->trackView->setFlight(nullptr, 0);
         ui_->plotPanel->setFlight(nullptr, 0);
@@ -395,8 +399,11 @@ void ViewerWindow::rebuildRecentMenu() {
     const QStringList files = settings_.recentFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        QAction* action = ui_->menuZuletzt->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        // An "&" of the path is shown as it is, not taken for a mnemonic.
+        const QString shown = vx::ui::ShownPathText(QDir::toNativeSeparators(path))
+                                  .replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action =
+            ui_->menuZuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] { openLogs({path}); });
     }
     ui_->menuZuletzt->setEnabled(!files.isEmpty());
@@ -462,20 +469,28 @@ void ViewerWindow::setMap(MapChoice choice) {
     }
     if (!tiles_)
         tiles_ = std::make_unique<TileLoader>(tileCacheFolder());
+    if (const QString rejected = settings_.rejectedTileUrl(); !rejected.isEmpty())
+        statusText_->setText(
+            QStringLiteral("Kachel-Adresse nicht verwendet, nur http und https: %1").arg(rejected));
     tiles_->setUrlTemplate(settings_.tileUrl());
     tiles_->retry();
+    ui_->trackView->setAttribution(settings_.tileAttribution());
     ui_->trackView->setTileLoader(tiles_.get());
 }
 
-void ViewerWindow::askTileServer() {
-    bool ok = false;
-    const QString url =
-        QInputDialog::getText(this, QStringLiteral("Kachel-Server"),
-                              QStringLiteral("Adresse der Kacheln mit {z}, {x} und {y}:"),
-                              QLineEdit::Normal, settings_.tileUrl(), &ok);
-    if (!ok || url.trimmed().isEmpty())
+void ViewerWindow::reloadMap() {
+    if (!tiles_)
         return;
-    settings_.setTileUrl(url.trimmed());
+    tiles_->retry();
+    ui_->trackView->update();
+}
+
+void ViewerWindow::askTileServer() {
+    TileServerDialog dialog(settings_.tileUrl(), settings_.tileAttribution(), this);
+    if (dialog.exec() != QDialog::Accepted || !IsTileUrlAllowed(dialog.url()))
+        return;
+    settings_.setTileUrl(dialog.url());
+    settings_.setTileAttribution(dialog.attribution());
     settings_.sync();
     if (tiles_)
         setMap(MapChoice::OpenStreetMap);
@@ -498,7 +513,7 @@ void ViewerWindow::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << vx::ui::PathTextOfUrl(url);
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
