@@ -424,8 +424,9 @@ void TrackView::paintScaleBar(QPainter& painter) {
     painter.drawLine(origin, origin + QPointF(length, 0));
     painter.drawLine(origin, origin - QPointF(0, 5));
     painter.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -5));
+    scaleBarShown_ = ScaleBarText(metres);
     painter.drawText(QRectF(origin.x(), origin.y() - 20, length, 14), Qt::AlignCenter,
-                     ScaleBarText(metres));
+                     scaleBarShown_);
 }
 
 void TrackView::paintEvent(QPaintEvent*) {
@@ -437,6 +438,7 @@ void TrackView::paintEvent(QPaintEvent*) {
     attributionShown_.clear();
     labelsShown_.clear();
     legendShown_ = QRectF();
+    scaleBarShown_.clear();
     // The map lies under a track: without one there is nothing to place it by.
     const bool tilesShown = tiles_ && log_ && paintTiles(painter);
     paintTrack(painter);

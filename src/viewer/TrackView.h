@@ -71,6 +71,7 @@ class TrackView : public QWidget {
     // The marker labels and the legend as drawn at the last paint, for a look from outside.
     QStringList labelsShown() const { return labelsShown_; }
     QRectF legendShown() const { return legendShown_; }
+    QString scaleBarShown() const { return scaleBarShown_; }
     // The texts drawn at the last paint, for a look from outside.
     QString noteShown() const { return noteShown_; }
     QString attributionShown() const { return attributionShown_; }
@@ -134,6 +135,7 @@ class TrackView : public QWidget {
     QString attributionShown_;
     QStringList labelsShown_;
     QRectF legendShown_;
+    QString scaleBarShown_;
 };
 
 } // namespace vx::view

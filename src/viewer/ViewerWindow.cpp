@@ -469,10 +469,13 @@ void ViewerWindow::setMap(MapChoice choice) {
     }
     if (!tiles_)
         tiles_ = std::make_unique<TileLoader>(tileCacheFolder());
-    if (const QString rejected = settings_.rejectedTileUrl(); !rejected.isEmpty())
+    // A stored URL that is not allowed is not used, not even in its place the default server's:
+    // the note says why no map appears, and the dialog proposes the default.
+    const QString rejected = settings_.rejectedTileUrl();
+    if (!rejected.isEmpty())
         statusText_->setText(
             QStringLiteral("Kachel-Adresse nicht verwendet, nur http und https: %1").arg(rejected));
-    tiles_->setUrlTemplate(settings_.tileUrl());
+    tiles_->setUrlTemplate(rejected.isEmpty() ? settings_.tileUrl() : rejected);
     tiles_->retry();
     ui_->trackView->setAttribution(settings_.tileAttribution());
     ui_->trackView->setTileLoader(tiles_.get());

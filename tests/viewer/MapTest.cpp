@@ -17,10 +17,12 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +123,7 @@ class MapTest : public QObject {
     void hostileTilesFailWithinTheBounds();
     void keptTilesStayWithinTheirMemory();
     void onlyHttpAndHttpsTilesAreAskedFor();
+    void storedFileUrlIsIgnoredWithANote();
     void tileServerDialogShowsTheWholeUrlAndTakesOnlyHttp();
     void anotherServerReplacesEveryTileOfTheFormer();
     void failedTilesAreAskedForAgain_data();
@@ -355,6 +358,29 @@ void MapTest::onlyHttpAndHttpsTilesAreAskedFor() {
         ::close(fd);
     QCOMPARE(fd, -1);
     QCOMPARE(error, ENXIO);
+}
+
+void MapTest::storedFileUrlIsIgnoredWithANote() {
+    TestFolder folder;
+    const QString fifo = folder.file(QStringLiteral("tile"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString url = QUrl::fromLocalFile(fifo).toString() + QStringLiteral("?{z}/{x}/{y}");
+    {
+        vx::view::ViewerSettings settings;
+        settings.setMap(vx::view::MapChoice::OpenStreetMap);
+        settings.setTileUrl(url);
+    }
+    ViewerWindow window;
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.trackView()->grab();
+    QVERIFY(window.statusBar()->findChild<QLabel*>()->text().contains(
+        QStringLiteral("nur http und https: ") + url));
+    QCOMPARE(window.tileLoader()->urlTemplate(), QString());
+    QCOMPARE(window.tileLoader()->running(), 0);
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    QCOMPARE(fd, -1); // no reader
 }
 
 void MapTest::tileServerDialogShowsTheWholeUrlAndTakesOnlyHttp() {
