@@ -129,7 +129,8 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(&loader_, &LogLoader::failed, this, [this](const QString& path, const QString& text) {
         statusText_->setText(
             QStringLiteral("%1 konnte nicht gelesen werden.").arg(QFileInfo(path).fileName()));
-        vx::ui::CurrentDialogs().Error(this, text);
+        const QString notAFile = vx::ui::NotAFileMessage(path);
+        vx::ui::CurrentDialogs().Error(this, notAFile.isEmpty() ? text : notAFile);
         emit logFailed(path);
     });
     connect(&loader_, &LogLoader::cancelled, this, [this](const QString& path) {
@@ -443,6 +444,10 @@ void ViewerWindow::savePlot() {
     const std::optional<QString> chosen = CurrentViewerDialogs().SaveImage(this, proposed);
     if (!chosen)
         return;
+    if (const QString notAFile = vx::ui::NotAFileMessage(*chosen); !notAFile.isEmpty()) {
+        vx::ui::CurrentDialogs().Error(this, notAFile);
+        return;
+    }
     vx::ui::RunCommand(this, [this, &chosen] {
         QByteArray png;
         QBuffer buffer(&png);
