@@ -16,6 +16,7 @@
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
+#include "widgets/OuterGeometry.h"
 
 #include <QActionGroup>
 #include <QBuffer>
@@ -143,8 +144,12 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     buildConversionMenu();
     rebuildRecentMenu();
     const QByteArray geometry = settings_.geometry();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    // A stored geometry is fitted into the screen: a huge or far-off one is of no use.
+    // Placed by its outer rectangle, so that the frame stays on the screen too.
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        if (vx::ui::FittedIntoScreen(frameGeometry()) != frameGeometry())
+            (new vx::ui::WindowPlacement(this))->Place(frameGeometry());
+    }
     setMap(settings_.map());
     showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
     updateTitle();

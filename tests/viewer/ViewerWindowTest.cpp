@@ -12,6 +12,7 @@
 #include "viewer/PlotPanel.h"
 #include "viewer/TrackView.h"
 #include "viewer/ViewerDialogs.h"
+#include "viewer/ViewerSettings.h"
 #include "viewer/ViewerWindow.h"
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -129,6 +131,7 @@ class ViewerWindowTest : public QObject {
     void recentFilesShowTheirPathsAsTheyAreAndAtMostEight();
     void fifoOrDeviceAsLogOrPictureSaysWhatItIs();
     void timeAxisZoomsOutNoFurtherThanItCanCount();
+    void storedGeometryIsFittedIntoTheScreen();
 };
 
 void ViewerWindowTest::commandLineLogIsShownWithItsSectionsAndFigures() {
@@ -691,6 +694,37 @@ void ViewerWindowTest::timeAxisZoomsOutNoFurtherThanItCanCount() {
     // Zoomed in, a second at least.
     plots->setTimeRange(5, 5.000001);
     QVERIFY(plots->timeRange().second - plots->timeRange().first >= 1.0);
+}
+
+void ViewerWindowTest::storedGeometryIsFittedIntoTheScreen() {
+    TestFolder folder;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        ViewerWindow huge;
+        huge.setGeometry(-20000, 3000, 50000, 50000);
+        vx::view::ViewerSettings settings;
+        settings.setGeometry(huge.saveGeometry());
+    }
+    {
+        ViewerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect shown = window.frameGeometry();
+        QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3×%4 in %5×%6")
+                                                        .arg(shown.x())
+                                                        .arg(shown.y())
+                                                        .arg(shown.width())
+                                                        .arg(shown.height())
+                                                        .arg(screen.width())
+                                                        .arg(screen.height())));
+        // A place that fits is kept.
+        window.setGeometry(110, 130, 900, 700);
+        window.close();
+    }
+    ViewerWindow again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), QRect(110, 130, 900, 700));
 }
 
 QTEST_MAIN(ViewerWindowTest)
