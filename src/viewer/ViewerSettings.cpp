@@ -1,16 +1,13 @@
 #include "ViewerSettings.h"
 
-#include "fileio/AtomicFile.h"
-#include "fileio/Failure.h"
 #include "fileio/PathText.h"
+#include "settings/SettingsFile.h"
 #include "settings/ToolSettings.h"
 #include "widgets/ChosenPath.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <system_error>
 
 namespace vx::view {
 
@@ -72,7 +69,7 @@ bool IsTileUrlAllowed(const QString& url) {
 ViewerSettings::ViewerSettings() : ViewerSettings(ViewerSettingsPath()) {}
 
 ViewerSettings::ViewerSettings(const QString& path)
-    : path_(vx::ui::ToPath(path)), ini_(vx::ReadSettingsFile(path_).value_or(std::string())) {}
+    : path_(vx::ui::ToPath(path)), ini_(vx::ReadSettingsText(path_).value_or(std::string())) {}
 
 std::optional<std::string> ViewerSettings::value(const char* section,
                                                  const std::string& key) const {
@@ -156,22 +153,12 @@ bool ViewerSettings::sync() {
     if (changed_.empty())
         return true;
     try {
-        std::string existing;
-        std::error_code ec;
-        if (std::filesystem::exists(path_, ec)) {
-            // A file that exists but is no settings file we can read is left alone.
-            std::optional<std::string> text = vx::ReadSettingsFile(path_);
-            if (!text)
-                return false;
-            existing = std::move(*text);
-        } else if (path_.has_parent_path()) {
-            std::filesystem::create_directories(path_.parent_path(), ec);
-        }
-        vx::IniText ini(existing);
-        for (const auto& [where, text] : changed_)
-            ini.Set(where.first, where.second, text);
-        vx::WriteFileAtomically(path_, ini.Text());
-        ini_ = std::move(ini);
+        // Changes made meanwhile by another window are kept: only our own entries are set.
+        vx::ChangeSettingsFile(path_, [this](vx::IniText& ini) {
+            for (const auto& [where, text] : changed_)
+                ini.Set(where.first, where.second, text);
+            ini_ = ini;
+        });
         changed_.clear();
         return true;
     } catch (const std::exception&) {

@@ -2,9 +2,9 @@
 // The viewer's own settings, kept in "VolantrixTool-Flugansicht.ini" beside the setup tool's
 // "VolantrixTool.ini", which the viewer never touches: the window's geometry, the map choice, the
 // tile server and the recent files. The file is read and written by the rules of the tool's
-// settings file: only a regular file of at most kLargestSettingsFile bytes is read (never a FIFO
-// or a device, also behind a link), and it is replaced atomically, through a link, never when it
-// exists but cannot be read.
+// settings file (src/settings/SettingsFile): only a regular file of at most 1 MiB is read (never a
+// FIFO or a device, also behind a link), and it is replaced atomically, through a link, never when
+// it exists but cannot be read.
 
 #include "settings/IniText.h"
 

@@ -2,12 +2,15 @@
 // letters and backslashes, the read-only attribute, letter case, and the settings in %APPDATA%.
 
 #include "fileio/PathText.h"
+#include "logconv/Conversions.h"
 #include "support/TempDir.h"
+#include "support/TimeZone.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,10 @@ TEST(WindowsConvert, TakesBackslashesDriveLettersAndForwardSlashes) {
 }
 
 TEST(WindowsConvert, ConvertsTwiceOverItsOwnOutputAndEveryFormatMatchesLinux) {
+    // The golden files' log was last written on New Year's Eve, Central European time.
+    const test::ScopedTimeZone zone(test::kCentralEurope);
+    if (!zone.Applied())
+        GTEST_SKIP() << "Windows' time zone is not Central European time";
     const struct {
         std::vector<std::wstring> format;
         const char* output;
@@ -101,10 +108,18 @@ TEST(WindowsConvert, ConvertsTwiceOverItsOwnOutputAndEveryFormatMatchesLinux) {
          "SKP00001.CSV",
          "tricky-lines.skyplotter"},
         {{L"--to", L"skyplotter", L"--firmware=1"}, "SKP00001.CSV", "tricky-lines.skyplotter-fw1"},
+        {{L"--to", L"gpx"}, "VXL00001.GPX", "tricky-lines.gpx"},
+        {{L"--to", L"igc", L"--firmware", L"408"}, "VXL00001.IGC", "tricky-lines.igc"},
     };
+    std::set<std::wstring> covered;
+    for (const auto& c : cases)
+        covered.insert(c.format.size() > 1 ? c.format[1] : c.format[0].substr(5));
+    for (const ConversionFormat& format : ConversionFormats())
+        EXPECT_TRUE(covered.count(std::filesystem::path(format.id).wstring())) << format.id;
     for (const auto& c : cases) {
         test::TempDir dir;
         std::filesystem::copy_file(kLogs / "tricky-lines.csv", dir / "VXL00001.CSV");
+        test::SetModificationTime(dir / "VXL00001.CSV", {2010, 12, 31, 23, 59, 58});
         for (int round = 0; round < 2; ++round) {
             std::vector<std::wstring> args = c.format;
             args.push_back(L"VXL00001.CSV");
@@ -229,10 +244,10 @@ TEST(WindowsConvert, SummarisesLogsGivenWithBackslashesAndGoesOnAfterAFailure) {
     EXPECT_EQ(run.out,
               "log\tabschnitt\tstart_s\tdauer_s\tpunkte\tmit_position\tmax_baro_m\t"
               "max_gps_m\tmax_speed_kmh\tstrecke_km\tmax_steigen_ms\tmax_sinken_ms\t"
-              "uebersprungen\r\n"
-              "card\\LOGS\\VXL00001.CSV\t1\t0\t30\t2\t0\t20.5\t11\t2\t-\t0.4\t0.4\t0\r\n"
-              "card\\LOGS\\VXL00001.CSV\t2\t61\t3\t3\t0\t-0.5\t13\t5\t-\t-0.4\t-0.4\t0\r\n"
-              "Fl\xC3\xBCge\\VXL00002.CSV\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\r\n");
+              "uebersprungen\tbeschaedigt\r\n"
+              "card\\LOGS\\VXL00001.CSV\t1\t0\t30\t2\t0\t20.5\t11\t2\t-\t0.4\t0.4\t0\t0\r\n"
+              "card\\LOGS\\VXL00001.CSV\t2\t61\t3\t3\t0\t-0.5\t13\t5\t-\t-0.4\t-0.4\t0\t0\r\n"
+              "Fl\xC3\xBCge\\VXL00002.CSV\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\t0\r\n");
     EXPECT_EQ(run.err, "missing.CSV: Datei nicht gefunden\r\n"
                        "folder.CSV: Dateizugriff verweigert\r\n");
     EXPECT_EQ(dir.Listing(), before);
