@@ -3,16 +3,52 @@
 #include "ViewerSettings.h"
 #include "setup/Version.h"
 
+<<<<<<< HEAD
 #include <QBuffer>
+=======
+#include <QDateTime>
+>>>>>>> tests
 #include <QDir>
 #include <QImageReader>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <memory>
+
 namespace vx::view {
 
 namespace {
+<<<<<<< HEAD
+=======
+// Tiles kept in memory beyond the ones in view; older ones are read from the disk cache again.
+constexpr qsizetype kMaxTilesInMemory = 512;
+
+// The tile as the disk cache holds it, when the server let it be kept and used again without
+// asking: not expired, nor to be checked with the server first. A tile that came with only
+// Last-Modified has no expiry. (A tile sent with "no-store" is never in the cache.) Null
+// otherwise: then the server is asked, and without it there is no tile.
+QImage ReusableTile(QAbstractNetworkCache* cache, const QUrl& url) {
+    if (!cache)
+        return {};
+    const QNetworkCacheMetaData meta = cache->metaData(url);
+    if (!meta.isValid() || !meta.saveToDisk())
+        return {};
+    const QDateTime expires = meta.expirationDate();
+    if (expires.isValid() && expires <= QDateTime::currentDateTimeUtc())
+        return {};
+    for (const auto& [name, value] : meta.rawHeaders())
+        if (name.compare("Cache-Control", Qt::CaseInsensitive) == 0 &&
+            (value.contains("no-cache") || value.contains("must-revalidate")))
+            return {};
+    const std::unique_ptr<QIODevice> data(cache->data(url));
+    QImage image;
+    if (data)
+        image.loadFromData(data->readAll());
+    return image;
+}
+} // namespace
+>>>>>>> tests
 
 // While a reply arrives, the disk cache writes it into a file of its own, and it counts a tile
 // only once it is complete; a reply is aborted just past kMaxReplyBytes (by at most one read of
@@ -133,6 +169,13 @@ void TileLoader::startNext() {
         url.replace(QLatin1String("{z}"), QString::number(key.z))
             .replace(QLatin1String("{x}"), QString::number(key.x))
             .replace(QLatin1String("{y}"), QString::number(key.y));
+        if (const QImage cached = ReusableTile(network_.cache(), QUrl(url)); !cached.isNull()) {
+            if (images_.size() >= kMaxTilesInMemory)
+                images_.clear();
+            images_.insert(key, cached);
+            emit tileArrived();
+            continue;
+        }
         QNetworkRequest request{QUrl(url)};
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
