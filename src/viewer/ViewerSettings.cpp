@@ -166,4 +166,13 @@ bool ViewerSettings::sync() {
     }
 }
 
+QString ViewerSettings::logbookFolder() const {
+    const std::optional<std::string> text = value("Flugbuch", "Logordner");
+    return text ? vx::ui::PathText(vx::PathFromUtf8(UnescapedValue(*text))) : QString();
+}
+
+void ViewerSettings::setLogbookFolder(const QString& folder) {
+    set("Flugbuch", "Logordner", EscapedValue(vx::Utf8Text(vx::ui::ToPath(folder))));
+}
+
 } // namespace vx::view

@@ -62,6 +62,10 @@ class ViewerSettings {
     QStringList recentFiles() const;
     void addRecentFile(const QString& path);
 
+    // The folder of the logbook's copied logs; empty: the logbook's own default.
+    QString logbookFolder() const;
+    void setLogbookFolder(const QString& folder);
+
     // Writes the changes made since the last sync into the file, keeping whatever else it holds
     // (also changes another window made meanwhile). False when it cannot be written; the
     // changes are kept for the next try.

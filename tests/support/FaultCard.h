@@ -58,6 +58,9 @@ class FaultCard {
     // away; the whole card hangs with it. WaitForHangingRead() returns once a read hangs.
     void HangReads();
     void WaitForHangingRead();
+    // The card is pulled from its reader once `reads` more reads have been served: from then
+    // on every access fails with EIO, the card's folder included.
+    void PullAfterReads(int reads);
 
     // What was done, in order: "create NAME", "write NAME", "fsync NAME", "close NAME",
     // "rename FROM TO", "unlink NAME"; consecutive writes of one file count once.
@@ -88,7 +91,9 @@ class FaultCard {
     bool hangReads = false;
     bool readHanging = false;
     bool goingAway = false;
-    std::condition_variable changed; // of hangReads, readHanging or goingAway
+    std::condition_variable changed;        // of hangReads, readHanging or goingAway
+    std::atomic<int> readsUntilPulled = -1; // -1: stays in
+    std::atomic<bool> pulled = false;
     void Record(std::string operation);
 
   private:
