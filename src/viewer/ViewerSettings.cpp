@@ -60,4 +60,22 @@ void ViewerSettings::addRecentFile(const QString& path) {
     settings_.setValue(QStringLiteral("Zuletzt/Dateien"), files);
 }
 
+bool ViewerSettings::clockTime() const {
+    return settings_.value(QStringLiteral("Ansicht/Zeitachse")).toString() !=
+           QLatin1String("seit Einschalten");
+}
+
+void ViewerSettings::setClockTime(bool clock) {
+    settings_.setValue(QStringLiteral("Ansicht/Zeitachse"),
+                       clock ? QStringLiteral("Uhrzeit") : QStringLiteral("seit Einschalten"));
+}
+
+QString ViewerSettings::saveFolder() const {
+    return settings_.value(QStringLiteral("Speichern/Ordner")).toString();
+}
+
+void ViewerSettings::setSaveFolder(const QString& folder) {
+    settings_.setValue(QStringLiteral("Speichern/Ordner"), folder);
+}
+
 } // namespace vx::view

@@ -36,6 +36,13 @@ class ViewerSettings {
     QStringList recentFiles() const;
     void addRecentFile(const QString& path);
 
+    // The time axis shows the time of day (true, the default) or the time since switch-on.
+    bool clockTime() const;
+    void setClockTime(bool clock);
+    // The folder a page was last saved to; empty before the first.
+    QString saveFolder() const;
+    void setSaveFolder(const QString& folder);
+
     void sync() { settings_.sync(); }
     QSettings::Status status() const { return settings_.status(); }
 

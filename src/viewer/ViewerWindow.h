@@ -1,7 +1,8 @@
 #pragma once
-// The flight viewer's window: the list of open logs and their sections with their figures, the
-// track seen from above, the plots over LogTime with two cursors, and the commands to open logs,
-// save the plots, convert the shown log and lay a map under the track.
+// The flight viewer's window: the list of open logs and their flights, the figures of the shown
+// flight, the track seen from above, the plots over time with two cursors, and the commands to
+// open logs and folders of logs, save and print the flight's page, convert the shown log and lay
+// a map under the track.
 
 #include "LogLoader.h"
 #include "ViewerSettings.h"
@@ -16,9 +17,9 @@
 #include <vector>
 
 class QLabel;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
-class QTreeWidgetItem;
 
 namespace Ui {
 class ViewerWindow;
@@ -31,6 +32,8 @@ struct ConversionFormat;
 
 namespace vx::view {
 
+class FlightListModel;
+struct FlightPage;
 class PlotPanel;
 class TileLoader;
 class TrackView;
@@ -47,7 +50,7 @@ class ViewerWindow : public QMainWindow {
     ~ViewerWindow() override;
 
     // Reads the logs one after the other, without blocking the window; the first one read is
-    // shown.
+    // shown. A folder stands for every log "VXL?????.CSV" in it.
     void openLogs(const QStringList& paths);
     // Stops reading.
     void cancelReading();
@@ -59,6 +62,11 @@ class ViewerWindow : public QMainWindow {
     const vx::FlightLog* shownFlight() const;
     // Shows a section of an open log (in the order of the list).
     void showSection(int logIndex, std::size_t section);
+    // Closes an open log (in the order of the list).
+    void closeLog(int logIndex);
+    FlightListModel* flightList() const { return list_; }
+    // The page of the shown flight, as saved and printed.
+    FlightPage page() const;
 
     // The folder of the map tiles' disk cache.
     static QString tileCacheFolder();
@@ -80,18 +88,18 @@ class ViewerWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    struct OpenLog {
-        QString path;
-        std::shared_ptr<vx::FlightLog> log;
-    };
-
     void chooseLogs();
+    void chooseFolder();
     void logLoaded(const QString& path, std::shared_ptr<vx::FlightLog> log);
-    void addToList(int logIndex);
-    void currentItemChanged(QTreeWidgetItem* item);
+    void currentChanged(const QModelIndex& index);
     void showNothing(const QString& message);
     void updateTitle();
+    void updateFigures();
+    void copyFigures();
     void updateCursorText();
+    void setClockTime(bool clock);
+    void showAbout();
+    void print();
     void rebuildRecentMenu();
     void buildConversionMenu();
     void convert(const vx::ConversionFormat& format);
@@ -104,8 +112,9 @@ class ViewerWindow : public QMainWindow {
     std::unique_ptr<Ui::ViewerWindow> ui_;
     ViewerSettings settings_;
     LogLoader loader_;
-    std::vector<OpenLog> logs_;
-    std::optional<int> shownLog_;
+    FlightListModel* list_;
+    QString shownPath_;
+    std::shared_ptr<const vx::FlightLog> shown_; // kept while shown, also when closed
     std::optional<std::size_t> shownSection_;
     bool showNextLoaded_ = false;
     std::unique_ptr<TileLoader> tiles_;

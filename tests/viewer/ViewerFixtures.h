@@ -1,9 +1,55 @@
 #pragma once
 // Logs for the viewer's tests, with figures that can be worked out by hand.
 
+#include "viewer/ViewerDialogs.h"
+
 #include <QByteArray>
+#include <QList>
+#include <QPrinter>
+#include <QSize>
+#include <QStringList>
+
+#include <optional>
 
 namespace vx::test {
+
+// Answers the viewer's own file dialogs from a script; an empty script cancels.
+class ScriptedViewerDialogs final : public vx::view::ViewerDialogs {
+  public:
+    ScriptedViewerDialogs() { vx::view::InstallViewerDialogs(this); }
+    ~ScriptedViewerDialogs() override { vx::view::InstallViewerDialogs(nullptr); }
+    QStringList OpenLogs(QWidget*, const QString& filter, const QString&) override {
+        filters << filter;
+        return logAnswers.isEmpty() ? QStringList() : logAnswers.takeFirst();
+    }
+    std::optional<QString> OpenFolder(QWidget*, const QString&) override {
+        return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.takeFirst();
+    }
+    std::optional<QString> SaveImage(QWidget*, const QString& path) override {
+        proposals << path;
+        return imageAnswers.isEmpty() ? std::nullopt : imageAnswers.takeFirst();
+    }
+    std::optional<QSize> ImageSize(QWidget*, const QSize& size) override {
+        sizeProposals << size;
+        return sizeAnswers.isEmpty() ? std::optional<QSize>(size) : sizeAnswers.takeFirst();
+    }
+    // Prints into `printFile` as PDF, or cancels without one.
+    bool Print(QWidget*, QPrinter& printer) override {
+        if (printFile.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        return true;
+    }
+    QList<QStringList> logAnswers;
+    QList<std::optional<QString>> folderAnswers;
+    QList<std::optional<QString>> imageAnswers;
+    QList<std::optional<QSize>> sizeAnswers; // none left: the proposed size
+    QString printFile;
+    QStringList filters;
+    QStringList proposals;
+    QList<QSize> sizeProposals;
+};
 
 // Section 1: LogTime 0 to 20, baro climbing 2 m/s for 10 s from 100.0 m, then sinking 1 m/s;
 // GPS height 100 + t m, speed 30 + t km/h, position moving 0.01' north and east each second.
