@@ -3,6 +3,7 @@
 // like a data line cut short.
 
 #include "flight/FlightLog.h"
+#include "flight/SampleLine.h"
 
 #include "fileio/Failure.h"
 #include "logconv/LocalDateTime.h"
@@ -20,10 +21,10 @@ namespace vx {
 
 namespace {
 
-constexpr std::size_t kSampleFields = kSpeedField + 1;
 constexpr unsigned kLinesBetweenReports = 16384;
 
-// The sample of a data line's fields, or false when it holds none.
+} // namespace
+
 bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample) {
     if (fields.size() < kSampleFields)
         return false;
@@ -40,6 +41,8 @@ bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample) {
     sample.climbRate = 0;
     return true;
 }
+
+namespace {
 
 // A line that begins like a sample and holds a separator, but not the sixteen of a data line.
 bool LooksDamaged(std::string_view line) {

@@ -104,6 +104,8 @@ QList<Figure> FlightFigures(const vx::FlightLog& log, std::size_t section) {
         {QStringLiteral("max. Höhe baro"),
          FigureText(st.maxBaroHeight / 10.0, 1, QStringLiteral("m"))},
         {QStringLiteral("max. Höhe GPS"), FigureText(st.maxGpsHeight, 0, QStringLiteral("m"))},
+        {QStringLiteral("Höhengewinn"),
+         FigureText(st.heightGainDecimetres / 10.0, 1, QStringLiteral("m"))},
         {QStringLiteral("max. Geschwindigkeit"),
          FigureText(st.maxSpeed, 0, QStringLiteral("km/h"))},
         {QStringLiteral("Strecke"),
@@ -113,6 +115,7 @@ QList<Figure> FlightFigures(const vx::FlightLog& log, std::size_t section) {
         {QStringLiteral("Punkte"), CountText(st.samples)},
         {QStringLiteral("mit Position"), CountText(st.withPosition)},
         {QStringLiteral("übersprungene Zeilen"), CountText(log.SkippedLines())},
+        {QStringLiteral("beschädigte Zeilen"), CountText(log.DamagedLines())},
     };
 }
 
