@@ -4,6 +4,7 @@
 #include "viewer/ViewerDialogs.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QPrinter>
 #include <QSize>
@@ -11,7 +12,15 @@
 
 #include <optional>
 
+#include <utime.h>
+
 namespace vx::test {
+
+// Sets the log's modification time, so that its base time is 12.06.2010 14:22:10 under TZ=UTC0.
+inline bool SetLogTime(const QString& log, long seconds = 1276352530) {
+    const utimbuf times{seconds, seconds};
+    return ::utime(QFile::encodeName(log).constData(), &times) == 0;
+}
 
 // Answers the viewer's own file dialogs from a script; an empty script cancels.
 class ScriptedViewerDialogs final : public vx::view::ViewerDialogs {

@@ -30,8 +30,6 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <utime.h>
-
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
 using vx::test::ScriptedViewerDialogs;
@@ -64,10 +62,8 @@ QStringList Row(const QModelIndex& index) {
     return texts;
 }
 
-// The log's modification time, so that its base time is 12.06.2010 14:22:10 (under TZ=UTC0).
 void SetLogTime(const QString& log) {
-    const utimbuf times{1276352530, 1276352530};
-    QVERIFY(::utime(QFile::encodeName(log).constData(), &times) == 0);
+    QVERIFY(vx::test::SetLogTime(log));
 }
 
 // Opens `paths` as main does with its arguments and waits until every one is read.
