@@ -89,7 +89,8 @@ void PaintPage(QPaintDevice& device, const QSize& size, const FlightPage& page) 
                       body.width() - leftWidth - margin, body.height());
 
     // The track in the upper part of the left column, as it is shown, scaled to fit.
-    const QRect trackArea(left.left(), left.top(), left.width(), left.height() * 45 / 100);
+    const QRect trackArea(left.left(), left.top(), left.width(), left.height() * 50 / 100);
+    int trackBottom = left.top();
     if (page.track && page.track->width() > 0 && page.track->height() > 0) {
         const QSize shown = page.track->size();
         const double scale = std::min(trackArea.width() / double(shown.width()),
@@ -103,9 +104,10 @@ void PaintPage(QPaintDevice& device, const QSize& size, const FlightPage& page) 
         painter.drawRect(QRectF(trackArea.left(), trackArea.top(), shown.width() * scale,
                                 shown.height() * scale));
         painter.setPen(Qt::black);
+        trackBottom = trackArea.top() + static_cast<int>(shown.height() * scale);
     }
-    const QRect figuresArea(left.left(), trackArea.bottom() + margin / 2, left.width(),
-                            left.bottom() - trackArea.bottom() - margin / 2);
+    const QRect figuresArea(left.left(), trackBottom + margin, left.width(),
+                            left.bottom() - trackBottom - margin);
     PaintFigures(painter, figuresArea, page.figures, page.cursorLines);
 
     if (page.plots) {
