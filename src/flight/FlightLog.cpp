@@ -79,7 +79,13 @@ std::optional<ClimbRate> FlightLog::ClimbRateAt(std::size_t index) const {
 }
 
 void FlightLog::Finish() {
+    // Counted first, so that a log of a million sections never holds a half-full copy of them.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < samples_.Size(); ++i)
+        count += i == 0 || StartsSection(samples_[i - 1], samples_[i]);
     sections_.clear();
+    sections_.shrink_to_fit();
+    sections_.reserve(count);
     for (std::size_t i = 0; i < samples_.Size(); ++i) {
         if (i == 0 || StartsSection(samples_[i - 1], samples_[i]))
             sections_.push_back(Section{i, 0, {}});

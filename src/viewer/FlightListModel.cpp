@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 namespace vx::view {
@@ -30,12 +31,14 @@ int FlightListModel::addLog(const QString& path, std::shared_ptr<const vx::Fligh
         // The flights change all at once: the view forgets the old ones.
         beginResetModel();
         logs_[*row].log = std::move(log);
+        logs_[*row].fetched = std::min(flightRows(logs_[*row]), int{kFetchedAtOnce});
         endResetModel();
         return *row;
     }
     const int row = logCount();
     beginInsertRows({}, row, row);
-    logs_.push_back({path, std::move(log)});
+    logs_.push_back({path, std::move(log), 0});
+    logs_.back().fetched = std::min(flightRows(logs_.back()), int{kFetchedAtOnce});
     endInsertRows();
     return row;
 }
@@ -68,8 +71,39 @@ std::optional<std::size_t> FlightListModel::flight(const QModelIndex& index) con
     return static_cast<std::size_t>(index.row());
 }
 
-QModelIndex FlightListModel::indexOf(int logRow, std::size_t flight) const {
+QModelIndex FlightListModel::indexOf(int logRow, std::size_t flight) {
+    if (logRow < 0 || logRow >= logCount())
+        return {};
+    fetchUpTo(logRow, static_cast<int>(std::min<std::size_t>(flight + 1, INT_MAX)));
     return index(static_cast<int>(flight), 0, index(logRow, 0));
+}
+
+int FlightListModel::flightRows(const Entry& entry) const {
+    const std::size_t flights = entry.log->Sections().size();
+    // A log without a sample still gets a row that says so.
+    return static_cast<int>(std::clamp<std::size_t>(flights, 1, std::numeric_limits<int>::max()));
+}
+
+void FlightListModel::fetchUpTo(int logRow, int rows) {
+    Entry& entry = logs_[logRow];
+    rows = std::min(rows, flightRows(entry));
+    if (rows <= entry.fetched)
+        return;
+    beginInsertRows(index(logRow, 0), entry.fetched, rows - 1);
+    entry.fetched = rows;
+    endInsertRows();
+}
+
+bool FlightListModel::canFetchMore(const QModelIndex& parent) const {
+    return parent.isValid() && parent.internalId() == kLogId &&
+           logs_[parent.row()].fetched < flightRows(logs_[parent.row()]);
+}
+
+void FlightListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    const int fetched = logs_[parent.row()].fetched;
+    fetchUpTo(parent.row(), fetched + std::min(int{kFetchedAtOnce}, INT_MAX - fetched));
 }
 
 QModelIndex FlightListModel::index(int row, int column, const QModelIndex& parent) const {
@@ -91,9 +125,7 @@ int FlightListModel::rowCount(const QModelIndex& parent) const {
         return logCount();
     if (parent.internalId() != kLogId || parent.column() != 0)
         return 0;
-    const std::size_t flights = logs_[parent.row()].log->Sections().size();
-    // A log without a sample still gets a row that says so.
-    return static_cast<int>(std::clamp<std::size_t>(flights, 1, std::numeric_limits<int>::max()));
+    return logs_[parent.row()].fetched;
 }
 
 int FlightListModel::columnCount(const QModelIndex&) const {

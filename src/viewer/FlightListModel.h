@@ -1,8 +1,9 @@
 #pragma once
 // The open logs and their flights as a tree for a view: a row per log, under it a row per flight
 // (a section of the log). Nothing is made per flight up front: a flight's texts are written when
-// the view asks for that row, so a log of a million flights lists at once and takes no memory
-// beyond its analysis.
+// the view asks for that row, and the flights of a log come to the view a thousand at a time as
+// it scrolls down to them, so a log of a million flights lists at once and the view holds only
+// what was shown.
 
 #include <QAbstractItemModel>
 #include <QString>
@@ -37,7 +38,10 @@ class FlightListModel : public QAbstractItemModel {
     // The log row of an index, and the flight (section) for a flight's row.
     std::optional<int> logRow(const QModelIndex& index) const;
     std::optional<std::size_t> flight(const QModelIndex& index) const;
-    QModelIndex indexOf(int logRow, std::size_t flight) const;
+    // The row of a flight, brought to the view first if it has not been yet.
+    QModelIndex indexOf(int logRow, std::size_t flight);
+    // The flights handed to the view at a time.
+    static constexpr std::size_t kFetchedAtOnce = 1000;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -49,12 +53,17 @@ class FlightListModel : public QAbstractItemModel {
     // Orders the logs by the time of their first flight (logs without a time last); the
     // flights of a log stay in the log's order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
   private:
     struct Entry {
         QString path;
         std::shared_ptr<const vx::FlightLog> log;
+        int fetched = 0; // flights handed to the view
     };
+    int flightRows(const Entry& entry) const; // every row the log will have
+    void fetchUpTo(int logRow, int rows);
     std::vector<Entry> logs_;
 };
 

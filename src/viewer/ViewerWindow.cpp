@@ -54,8 +54,6 @@ const QString kNoSample = QStringLiteral("Das Log enthält keine Messwerte.");
 
 const QSize kDefaultImageSize(1600, 1000);
 constexpr double kTimeZoomStep = 0.8;
-// A log with more flights than this is listed folded, so that listing it takes no time.
-constexpr std::size_t kExpandedFlights = 1000;
 
 QString SkippedText(std::uint64_t lines) {
     return lines == 1 ? QStringLiteral("1 Zeile übersprungen")
@@ -295,8 +293,7 @@ void ViewerWindow::logLoaded(const QString& path, std::shared_ptr<vx::FlightLog>
     settings_.addRecentFile(path);
     settings_.sync();
     rebuildRecentMenu();
-    if (list_->log(row)->Sections().size() <= kExpandedFlights)
-        ui_->logTree->expand(list_->index(row, 0));
+    ui_->logTree->expand(list_->index(row, 0));
     if (showNextLoaded_ || wasShown) {
         showNextLoaded_ = false;
         showSection(row, 0);
