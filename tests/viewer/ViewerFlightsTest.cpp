@@ -105,6 +105,7 @@ class ViewerFlightsTest : public QObject {
     void aDroppedOrChosenFolderOpensItsLogs();
     void logsCloseAndSortByDate();
     void keysMoveZoomAndClear();
+    void manyFlightsComeToTheListAsItScrolls();
     void aboutNamesVersionLicenceAndMapTerms();
 };
 
@@ -320,7 +321,7 @@ void ViewerFlightsTest::logsCloseAndSortByDate() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     OpenAndWait(window, {timeless, newer, older});
-    const FlightListModel* list = window.flightList();
+    FlightListModel* list = window.flightList();
     QCOMPARE(window.shownLog(), timeless);
     window.showSection(1, 1);
 
@@ -409,6 +410,39 @@ void ViewerFlightsTest::keysMoveZoomAndClear() {
     QCOMPARE(dialogs.proposals.size(), 1);
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("actionDrucken"))->shortcut(),
              QKeySequence(QStringLiteral("Ctrl+P")));
+}
+
+void ViewerFlightsTest::manyFlightsComeToTheListAsItScrolls() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00026.CSV"));
+    // LogTime goes back on every line: 2500 flights of one sample each.
+    QByteArray bytes;
+    for (int i = 0; i < 2500; ++i)
+        bytes +=
+            "1;2;" + QByteArray::number(3000 - i) + ";3;1000;5;6;7;8;9;0;0;400;20;14;15;16\r\n";
+    WriteBytes(log, bytes);
+    QVERIFY(vx::test::SetLogTime(log));
+    ViewerWindow window;
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OpenAndWait(window, {log});
+    FlightListModel* list = window.flightList();
+    const QModelIndex top = list->index(0, 0);
+    QCOMPARE(window.shownFlight()->Sections().size(), std::size_t{2500});
+    // A thousand at a time (unfolding the log brings one more thousand).
+    const int listed = list->rowCount(top);
+    QVERIFY2(listed >= 1000 && listed <= 2000 && listed % 1000 == 0,
+             qPrintable(QString::number(listed)));
+    // Showing a flight further down brings it and those before it.
+    window.showSection(0, 2199);
+    QCOMPARE(list->rowCount(top), 2200);
+    auto* tree = window.findChild<QTreeView*>(QStringLiteral("logTree"));
+    QCOMPARE(tree->currentIndex(), list->index(2199, 0, top));
+    QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Flug 2200, 14:35–14:35"));
+    // Scrolling to the end of the list brings the rest.
+    tree->scrollToBottom();
+    QTRY_COMPARE(list->rowCount(top), 2500);
 }
 
 void ViewerFlightsTest::aboutNamesVersionLicenceAndMapTerms() {
