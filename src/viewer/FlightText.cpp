@@ -1,10 +1,12 @@
 #include "FlightText.h"
 
 #include "flight/FlightLog.h"
+#include "flight/LogFields.h"
 
 #include <QLocale>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -117,6 +119,51 @@ QList<Figure> FlightFigures(const vx::FlightLog& log, std::size_t section) {
         {QStringLiteral("übersprungene Zeilen"), CountText(log.SkippedLines())},
         {QStringLiteral("beschädigte Zeilen"), CountText(log.DamagedLines())},
     };
+}
+
+QString FieldValueText(std::int32_t value, double factor, const QString& unit) {
+    if (value == vx::kNoFieldValue)
+        return QStringLiteral("–");
+    const double magnitude = std::abs(factor);
+    const int decimals =
+        magnitude == 0
+            ? 0
+            : std::clamp(static_cast<int>(std::ceil(-std::log10(magnitude) - 1e-9)), 0, 6);
+    const QString text = FigureText(value * factor, decimals, unit);
+    return unit.isEmpty() ? text.trimmed() : text;
+}
+
+QList<Figure> FieldFigures(const QString& name, const QString& unit, double factor,
+                           const std::vector<std::int32_t>& values, std::size_t first,
+                           std::size_t count, std::optional<std::size_t> cursorA,
+                           std::optional<std::size_t> cursorB) {
+    std::optional<std::int32_t> low, high;
+    for (std::size_t i = first; i < first + count && i < values.size(); ++i) {
+        if (values[i] == vx::kNoFieldValue)
+            continue;
+        // With a negative factor the smallest integer is the largest value.
+        const bool lower = !low || (factor >= 0 ? values[i] < *low : values[i] > *low);
+        const bool higher = !high || (factor >= 0 ? values[i] > *high : values[i] < *high);
+        if (lower)
+            low = values[i];
+        if (higher)
+            high = values[i];
+    }
+    const auto text = [&](std::optional<std::int32_t> value) {
+        return value ? FieldValueText(*value, factor, unit) : QStringLiteral("–");
+    };
+    QList<Figure> figures{{name + QStringLiteral(" min."), text(low)},
+                          {name + QStringLiteral(" max."), text(high)}};
+    const auto at = [&](std::optional<std::size_t> cursor) -> std::optional<std::int32_t> {
+        if (!cursor || *cursor >= values.size())
+            return std::nullopt;
+        return values[*cursor];
+    };
+    if (cursorA)
+        figures.append({name + QStringLiteral(" bei A"), text(at(cursorA))});
+    if (cursorB)
+        figures.append({name + QStringLiteral(" bei B"), text(at(cursorB))});
+    return figures;
 }
 
 QString FiguresText(const QList<Figure>& figures) {

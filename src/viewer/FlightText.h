@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vx::view {
 
@@ -43,6 +44,15 @@ struct Figure {
 
 // The figures of one flight of a log, in the order they are shown.
 QList<Figure> FlightFigures(const vx::FlightLog& log, std::size_t section);
+// The figures of a field over a flight's samples [first, first + count): its smallest and
+// largest value and its value at each cursor set, each the field's integer times `factor`.
+QList<Figure> FieldFigures(const QString& name, const QString& unit, double factor,
+                           const std::vector<std::int32_t>& values, std::size_t first,
+                           std::size_t count, std::optional<std::size_t> cursorA,
+                           std::optional<std::size_t> cursorB);
+// A field's value: as many decimals as the factor has, the unit after a blank.
+QString FieldValueText(std::int32_t value, double factor, const QString& unit);
+
 // One figure a line, label and value separated by a tab, as the clipboard takes them.
 QString FiguresText(const QList<Figure>& figures);
 

@@ -4,6 +4,7 @@
 #include "TrackView.h"
 #include "flight/Decimation.h"
 #include "flight/FlightLog.h"
+#include "flight/LogFields.h"
 
 #include <QToolTip>
 
@@ -79,7 +80,8 @@ PlotPanel::PlotPanel(QWidget* parent) : QCustomPlot(parent) {
     setMouseTracking(true);
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     ticker_ = QSharedPointer<QCPAxisTicker>(new ClockTicker);
-    auto* margins = new QCPMarginGroup(this);
+    margins_ = new QCPMarginGroup(this);
+    QCPMarginGroup* margins = margins_;
 
     heightRect_ = axisRect();
     climbRect_ = new QCPAxisRect(this);
@@ -119,15 +121,8 @@ PlotPanel::PlotPanel(QWidget* parent) : QCustomPlot(parent) {
 
     QCPAxisRect* rects[3] = {heightRect_, climbRect_, speedRect_};
     for (int c = 0; c < 2; ++c) {
-        for (int r = 0; r < 3; ++r) {
-            auto* line = new QCPItemStraightLine(this);
-            line->setClipAxisRect(rects[r]);
-            line->setPen(QPen(kCursorColours[c], 1.5, Qt::DashLine));
-            for (QCPItemPosition* p : {line->point1, line->point2})
-                p->setAxes(rects[r]->axis(QCPAxis::atBottom), rects[r]->axis(QCPAxis::atLeft));
-            line->setVisible(false);
-            lines_[c][r] = line;
-        }
+        for (int r = 0; r < 3; ++r)
+            lines_[c][r] = cursorLine(rects[r], c);
         auto* label = new QCPItemText(this);
         label->setClipToAxisRect(true);
         label->setClipAxisRect(heightRect_);
@@ -154,6 +149,60 @@ PlotPanel::PlotPanel(QWidget* parent) : QCustomPlot(parent) {
     setClockTime(true);
 }
 
+QCPItemStraightLine* PlotPanel::cursorLine(QCPAxisRect* rect, int cursor) {
+    auto* line = new QCPItemStraightLine(this);
+    line->setClipAxisRect(rect);
+    line->setPen(QPen(kCursorColours[cursor], 1.5, Qt::DashLine));
+    for (QCPItemPosition* p : {line->point1, line->point2})
+        p->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+    line->setVisible(false);
+    return line;
+}
+
+QList<QCPAxisRect*> PlotPanel::rects() const {
+    QList<QCPAxisRect*> all{heightRect_, climbRect_, speedRect_};
+    for (const FieldRect& field : fields_)
+        all << field.rect;
+    return all;
+}
+
+void PlotPanel::setFieldPlots(const QList<FieldPlot>& plots) {
+    for (FieldRect& field : fields_) {
+        removeGraph(field.graph);
+        for (QCPItemStraightLine* line : field.lines)
+            removeItem(line);
+        plotLayout()->remove(field.rect);
+    }
+    fields_.clear();
+    plotLayout()->simplify();
+    for (const FieldPlot& plot : plots) {
+        auto* rect = new QCPAxisRect(this);
+        plotLayout()->addElement(plotLayout()->rowCount(), 0, rect);
+        SetUpAxisRect(rect, plot.title, margins_, ticker_, false);
+        QCPGraph* graph = addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+        QPen pen(QColor(90, 90, 90), 1);
+        pen.setCosmetic(true);
+        graph->setPen(pen);
+        graph->setAntialiased(false);
+        graph->setAdaptiveSampling(false);
+        graph->setName(plot.title);
+        fields_.push_back({plot, rect, graph, {cursorLine(rect, 0), cursorLine(rect, 1)}});
+        rect->axis(QCPAxis::atBottom)->setRange(speedRect_->axis(QCPAxis::atBottom)->range());
+        connect(rect->axis(QCPAxis::atBottom), qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
+                this, &PlotPanel::rangeChanged);
+    }
+    // The time's labels under the lowest plot.
+    const QList<QCPAxisRect*> all = rects();
+    for (QCPAxisRect* rect : all) {
+        QCPAxis* time = rect->axis(QCPAxis::atBottom);
+        time->setTickLabels(rect == all.last());
+        time->setLabel(rect == all.last() ? timeAxisLabel() : QString());
+    }
+    setMinimumHeight(240 + 70 * static_cast<int>(fields_.size()));
+    refeed();
+    replot();
+}
+
 void PlotPanel::setFlight(const vx::FlightLog* log, std::size_t section) {
     log_ = log && section < log->Sections().size() ? log : nullptr;
     section_ = section;
@@ -163,8 +212,8 @@ void PlotPanel::setFlight(const vx::FlightLog* log, std::size_t section) {
     setClockTime(clockTime_);
     updateCursorLines();
     if (!log_) {
-        for (QCPGraph* g : {baro_, gps_, climb_, speed_})
-            g->data()->clear();
+        for (int g = 0; g < graphCount(); ++g)
+            graph(g)->data()->clear();
         replot();
         return;
     }
@@ -177,7 +226,7 @@ void PlotPanel::setClockTime(bool clock) {
     clockTime_ = clock;
     const std::optional<std::int64_t> base = clock && log_ ? BaseSecondsOfDay(*log_) : std::nullopt;
     static_cast<ClockTicker*>(ticker_.data())->setOffset(base ? static_cast<double>(*base) : 0);
-    speedRect_->axis(QCPAxis::atBottom)->setLabel(timeAxisLabel());
+    rects().last()->axis(QCPAxis::atBottom)->setLabel(timeAxisLabel());
     replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -219,7 +268,7 @@ void PlotPanel::rangeChanged(const QCPRange& range) {
     if (syncing_)
         return;
     syncing_ = true;
-    for (QCPAxisRect* rect : {heightRect_, climbRect_, speedRect_})
+    for (QCPAxisRect* rect : rects())
         rect->axis(QCPAxis::atBottom)->setRange(range);
     syncing_ = false;
     refeed();
@@ -290,14 +339,69 @@ void PlotPanel::refeed() {
         }
         plot.graph->setData(keys, values, true);
     }
+    for (const FieldRect& field : fields_)
+        feedField(field, lo, hi, from, to, columns);
     fitValueAxes();
     updateCursorLines();
 }
 
+void PlotPanel::feedField(const FieldRect& field, std::size_t lo, std::size_t hi, double from,
+                          double to, std::size_t columns) {
+    QVector<double> keys, values;
+    const auto& column = field.plot.values;
+    if (!column || column->size() != log_->SampleCount()) {
+        field.graph->data()->clear();
+        return;
+    }
+    const auto value = [&](std::size_t i) { return (*column)[i] * field.plot.factor; };
+    if (hi - lo <= 2 * columns) {
+        for (std::size_t i = lo; i < hi; ++i)
+            if ((*column)[i] != vx::kNoFieldValue) {
+                keys.append(log_->SampleAt(i).logTime);
+                values.append(value(i));
+            }
+    } else {
+        // Min and max per column of pixels, as the fixed plots are drawn.
+        const double width = (to - from) / static_cast<double>(columns);
+        std::size_t current = columns;
+        double low = 0, high = 0;
+        const auto flush = [&] {
+            if (current == columns)
+                return;
+            const double x = from + (current + 0.5) * width;
+            keys << x << x;
+            values << low << high;
+        };
+        for (std::size_t i = lo; i < hi; ++i) {
+            if ((*column)[i] == vx::kNoFieldValue)
+                continue;
+            const double t = log_->SampleAt(i).logTime;
+            if (t < from || t > to)
+                continue;
+            const std::size_t c =
+                std::min(columns - 1, static_cast<std::size_t>((t - from) / width));
+            const double v = value(i);
+            if (c != current) {
+                flush();
+                current = c;
+                low = high = v;
+            } else {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+        }
+        flush();
+    }
+    field.graph->setData(keys, values, true);
+}
+
 void PlotPanel::fitValueAxes() {
     // Each value axis fits what is visible of its own curves, unless the user zoomed it.
-    for (QCPAxis* axis : {heightRect_->axis(QCPAxis::atLeft), heightRect_->axis(QCPAxis::atRight),
-                          climbRect_->axis(QCPAxis::atLeft), speedRect_->axis(QCPAxis::atLeft)}) {
+    QList<QCPAxis*> axes{heightRect_->axis(QCPAxis::atLeft), heightRect_->axis(QCPAxis::atRight),
+                         climbRect_->axis(QCPAxis::atLeft), speedRect_->axis(QCPAxis::atLeft)};
+    for (const FieldRect& field : fields_)
+        axes << field.rect->axis(QCPAxis::atLeft);
+    for (QCPAxis* axis : axes) {
         if (zoomedAxes_.contains(axis))
             continue;
         QCPRange range;
@@ -321,7 +425,7 @@ void PlotPanel::fitValueAxes() {
 void PlotPanel::updateTicks() {
     // As many time labels as fit side by side with room between them.
     ticker_->setTickCount(std::max(2, speedRect_->width() / kPixelsPerTick));
-    for (QCPAxisRect* rect : {heightRect_, climbRect_, speedRect_})
+    for (QCPAxisRect* rect : rects())
         for (QCPAxis* axis : {rect->axis(QCPAxis::atLeft), rect->axis(QCPAxis::atRight)})
             axis->ticker()->setTickCount(std::max(2, rect->height() / 40));
 }
@@ -405,7 +509,10 @@ void PlotPanel::updateCursorLines() {
     for (int c = 0; c < 2; ++c) {
         const bool shown = cursors_[c].has_value() && log_;
         const double t = shown ? log_->SampleAt(*cursors_[c]).logTime : 0;
-        for (QCPItemStraightLine* line : lines_[c]) {
+        QList<QCPItemStraightLine*> lines{lines_[c][0], lines_[c][1], lines_[c][2]};
+        for (const FieldRect& field : fields_)
+            lines << field.lines[c];
+        for (QCPItemStraightLine* line : lines) {
             line->setVisible(shown);
             line->point1->setCoords(t, 0);
             line->point2->setCoords(t, 1);
@@ -416,7 +523,7 @@ void PlotPanel::updateCursorLines() {
 }
 
 QCPAxis* PlotPanel::valueAxisAt(const QPointF& pixel) const {
-    for (QCPAxisRect* rect : {heightRect_, climbRect_, speedRect_}) {
+    for (QCPAxisRect* rect : rects()) {
         if (pixel.y() < rect->top() || pixel.y() > rect->bottom())
             continue;
         if (pixel.x() < rect->left())
@@ -437,7 +544,7 @@ void PlotPanel::mouseMoveEvent(QMouseEvent* event) {
     QCustomPlot::mouseMoveEvent(event);
     if (event->buttons() != Qt::NoButton || !log_)
         return;
-    for (QCPAxisRect* rect : {heightRect_, climbRect_, speedRect_})
+    for (QCPAxisRect* rect : rects())
         if (rect->rect().contains(event->pos())) {
             const double t = rect->axis(QCPAxis::atBottom)->pixelToCoord(event->pos().x());
             QToolTip::showText(event->globalPosition().toPoint(), valuesAt(t), this);
@@ -454,7 +561,7 @@ void PlotPanel::mouseReleaseEvent(QMouseEvent* event) {
     pressedAt_.reset();
     if (moved.manhattanLength() > 3 || !log_)
         return;
-    for (QCPAxisRect* rect : {heightRect_, climbRect_, speedRect_})
+    for (QCPAxisRect* rect : rects())
         if (rect->rect().contains(event->pos())) {
             const double t = rect->axis(QCPAxis::atBottom)->pixelToCoord(event->pos().x());
             placeCursor(event->modifiers() & Qt::ShiftModifier ? Cursor::B : Cursor::A, t);

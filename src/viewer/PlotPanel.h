@@ -10,14 +10,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vx {
 class FlightLog;
 }
 
 namespace vx::view {
+
+// A field of the log shown as a plot of its own under the fixed ones.
+struct FieldPlot {
+    QString title;     // the vertical axis's label
+    double factor = 1; // the shown value is the field's integer times this
+    // The field's integer per sample of the log (vx::kNoFieldValue where none); none while read.
+    std::shared_ptr<const std::vector<std::int32_t>> values;
+};
 
 class PlotPanel : public QCustomPlot {
     Q_OBJECT
@@ -60,6 +70,11 @@ class PlotPanel : public QCustomPlot {
     QCPGraph* gpsGraph() const { return gps_; }
     QCPGraph* climbGraph() const { return climb_; }
     QCPGraph* speedGraph() const { return speed_; }
+    // The fields' plots, under the fixed ones, in this order.
+    void setFieldPlots(const QList<FieldPlot>& plots);
+    int fieldPlotCount() const { return static_cast<int>(fields_.size()); }
+    QCPAxisRect* fieldRect(int i) const { return fields_[i].rect; }
+    QCPGraph* fieldGraph(int i) const { return fields_[i].graph; }
     // The labels "A" and "B" over the cursor lines.
     QCPItemText* cursorLabel(Cursor cursor) const { return labels_[cursor == Cursor::A ? 0 : 1]; }
 
@@ -78,6 +93,16 @@ class PlotPanel : public QCustomPlot {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    struct FieldRect {
+        FieldPlot plot;
+        QCPAxisRect* rect;
+        QCPGraph* graph;
+        QCPItemStraightLine* lines[2];
+    };
+    QList<QCPAxisRect*> rects() const; // from top to bottom
+    QCPItemStraightLine* cursorLine(QCPAxisRect* rect, int cursor);
+    void feedField(const FieldRect& field, std::size_t lo, std::size_t hi, double from, double to,
+                   std::size_t columns);
     void rangeChanged(const QCPRange& range);
     void refeed();
     void fitValueAxes();
@@ -97,6 +122,8 @@ class PlotPanel : public QCustomPlot {
     QCPGraph* climb_;
     QCPGraph* speed_;
     QSharedPointer<QCPAxisTicker> ticker_;
+    QCPMarginGroup* margins_;
+    std::vector<FieldRect> fields_;
     QCPItemStraightLine* lines_[2][3] = {};
     QCPItemText* labels_[2] = {};
     std::optional<std::size_t> cursors_[2];

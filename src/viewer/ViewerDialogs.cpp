@@ -77,6 +77,13 @@ class QtViewerDialogs final : public ViewerDialogs {
             return std::nullopt;
         return QSize(width->value(), height->value());
     }
+    bool ChooseFields(QWidget* parent, QList<FieldChoice>& choices) override {
+        FieldsDialog dialog(choices, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choices = dialog.choices();
+        return true;
+    }
     bool Print(QWidget* parent, QPrinter& printer) override {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;

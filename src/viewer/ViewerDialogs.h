@@ -3,6 +3,9 @@
 // several logs at once, a folder of logs, the name and size of a picture to save, and the
 // printer. Messages go through the shared vx::ui::Dialogs.
 
+#include "FieldsDialog.h"
+
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,6 +29,9 @@ class ViewerDialogs {
     virtual std::optional<QString> SaveImage(QWidget* parent, const QString& path) = 0;
     // The pixels of a PNG, proposing `size`; nothing when the user cancels.
     virtual std::optional<QSize> ImageSize(QWidget* parent, const QSize& size) = 0;
+    // "Felder…": changes `choices` (one per field) and returns true, or false when the user
+    // cancels.
+    virtual bool ChooseFields(QWidget* parent, QList<FieldChoice>& choices) = 0;
     // The system's print dialog for `printer`; false when the user cancels.
     virtual bool Print(QWidget* parent, QPrinter& printer) = 0;
 };

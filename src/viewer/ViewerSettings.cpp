@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vx::view {
 
 QString ViewerSettingsPath() {
@@ -76,6 +79,46 @@ QString ViewerSettings::saveFolder() const {
 
 void ViewerSettings::setSaveFolder(const QString& folder) {
     settings_.setValue(QStringLiteral("Speichern/Ordner"), folder);
+}
+
+FieldLook ViewerSettings::fieldLook(int field) const {
+    const QString group = QStringLiteral("Feld%1/").arg(field + 1);
+    FieldLook look;
+    look.name = settings_.value(group + QStringLiteral("Name")).toString();
+    look.unit = settings_.value(group + QStringLiteral("Einheit")).toString();
+    bool ok = false;
+    const double factor =
+        settings_.value(group + QStringLiteral("Faktor")).toString().toDouble(&ok);
+    if (ok && std::isfinite(factor))
+        look.factor = factor;
+    return look;
+}
+
+void ViewerSettings::setFieldLook(int field, const FieldLook& look) {
+    const QString group = QStringLiteral("Feld%1/").arg(field + 1);
+    settings_.setValue(group + QStringLiteral("Name"), look.name);
+    settings_.setValue(group + QStringLiteral("Einheit"), look.unit);
+    settings_.setValue(group + QStringLiteral("Faktor"), QString::number(look.factor, 'g', 15));
+}
+
+QList<int> ViewerSettings::shownFields() const {
+    QList<int> fields;
+    for (const QString& text :
+         settings_.value(QStringLiteral("Ansicht/Felder")).toString().split(QLatin1Char(','))) {
+        bool ok = false;
+        const int field = text.toInt(&ok) - 1;
+        if (ok && field >= 0 && field < kFieldCount && !fields.contains(field))
+            fields << field;
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+void ViewerSettings::setShownFields(const QList<int>& fields) {
+    QStringList texts;
+    for (int field : fields)
+        texts << QString::number(field + 1);
+    settings_.setValue(QStringLiteral("Ansicht/Felder"), texts.join(QLatin1Char(',')));
 }
 
 } // namespace vx::view

@@ -4,6 +4,7 @@
 // tile server and the recent files.
 
 #include <QByteArray>
+#include <QList>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,20 @@
 namespace vx::view {
 
 inline constexpr int kMaxRecentFiles = 8;
+// The fields of a log's data line.
+inline constexpr int kFieldCount = 17;
 inline constexpr const char* kDefaultTileUrl = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 
 enum class MapChoice { Off, OpenStreetMap };
+
+// How a field of the log is shown: its name and unit (empty: not set) and the factor that turns
+// the field's integer into the shown value.
+struct FieldLook {
+    QString name;
+    QString unit;
+    double factor = 1;
+    friend bool operator==(const FieldLook&, const FieldLook&) = default;
+};
 
 // The settings file's path: the folder of the tool's settings file.
 QString ViewerSettingsPath();
@@ -42,6 +54,13 @@ class ViewerSettings {
     // The folder a page was last saved to; empty before the first.
     QString saveFolder() const;
     void setSaveFolder(const QString& folder);
+
+    // Field `field` (from 0) of the logs.
+    FieldLook fieldLook(int field) const;
+    void setFieldLook(int field, const FieldLook& look);
+    // The fields shown as plots of their own, in ascending order.
+    QList<int> shownFields() const;
+    void setShownFields(const QList<int>& fields);
 
     void sync() { settings_.sync(); }
     QSettings::Status status() const { return settings_.status(); }

@@ -1,5 +1,6 @@
 #include "ViewerWindow.h"
 
+#include "FieldsDialog.h"
 #include "FlightListModel.h"
 #include "FlightPage.h"
 #include "FlightText.h"
@@ -157,6 +158,26 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
                 ui_->logTree->setCurrentIndex(list_->indexOf(*row, *shownSection_));
     });
     connect(ui_->actionUeber, &QAction::triggered, this, &ViewerWindow::showAbout);
+    connect(ui_->actionFelder, &QAction::triggered, this, &ViewerWindow::chooseFields);
+    connect(&fieldReader_, &FieldReader::headingRead, this,
+            [this](const QString& path, const std::optional<QStringList>& names) {
+                if (path != shownPath_)
+                    return;
+                heading_ = names;
+                updateFieldPlots();
+            });
+    connect(&fieldReader_, &FieldReader::fieldRead, this,
+            [this](const QString& path, int field, const FieldColumn& values) {
+                if (path != shownPath_ || !shown_ || values->size() != shown_->SampleCount())
+                    return;
+                columns_[field] = values;
+                updateFieldPlots();
+            });
+    connect(&fieldReader_, &FieldReader::failed, this,
+            [this](const QString& path, const QString& text) {
+                statusText_->setText(QFileInfo(path).fileName() + QStringLiteral(": ") + text);
+            });
+    connect(&fieldReader_, &FieldReader::idle, this, &ViewerWindow::fieldsReady);
     connect(ui_->actionTrackEinpassen, &QAction::triggered, ui_->trackView, &TrackView::fitTrack);
     auto* mapGroup = new QActionGroup(this);
     mapGroup->addAction(ui_->actionKarteAus);
@@ -174,6 +195,8 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
         ui_->trackView->setCursors(ui_->plotPanel->cursor(PlotPanel::Cursor::A),
                                    ui_->plotPanel->cursor(PlotPanel::Cursor::B));
         updateCursorText();
+        if (!columns_.empty())
+            updateFigures();
     });
 
     connect(&loader_, &LogLoader::started, this, &ViewerWindow::readingStarted);
@@ -314,9 +337,15 @@ void ViewerWindow::currentChanged(const QModelIndex& index) {
 void ViewerWindow::showSection(int logIndex, std::size_t section) {
     if (logIndex < 0 || logIndex >= list_->logCount())
         return;
+    const bool otherLog = shownPath_ != list_->path(logIndex) || shown_ != list_->log(logIndex);
     shownPath_ = list_->path(logIndex);
     shown_ = list_->log(logIndex);
     shownSection_ = section;
+    if (otherLog) {
+        heading_.reset();
+        columns_.clear();
+        ui_->plotPanel->setFieldPlots({});
+    }
     const vx::FlightLog* log = shown_.get();
     if (section < log->Sections().size()) {
         ui_->trackView->setFlight(log, section);
@@ -333,9 +362,73 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
         QSignalBlocker block(ui_->logTree->selectionModel());
         ui_->logTree->setCurrentIndex(list_->indexOf(logIndex, section));
     }
+    updateFieldPlots();
+    if (otherLog)
+        readFields();
     updateFigures();
     updateCursorText();
     updateTitle();
+}
+
+void ViewerWindow::readFields() {
+    QList<int> missing;
+    for (const int field : settings_.shownFields())
+        if (!columns_.count(field))
+            missing << field;
+    if (shown_)
+        fieldReader_.read(shownPath_, missing);
+}
+
+QString ViewerWindow::fieldName(int field) const {
+    const QString set = settings_.fieldLook(field).name;
+    return set.isEmpty() ? usualFieldName(field) : set;
+}
+
+QString ViewerWindow::usualFieldName(int field) const {
+    if (heading_ && field < heading_->size() && !heading_->at(field).trimmed().isEmpty())
+        return heading_->at(field).trimmed();
+    return QStringLiteral("Feld %1").arg(field + 1);
+}
+
+void ViewerWindow::updateFieldPlots() {
+    QList<FieldPlot> plots;
+    if (shown_ && shownSection_ && *shownSection_ < shown_->Sections().size())
+        for (const int field : settings_.shownFields()) {
+            const FieldLook look = settings_.fieldLook(field);
+            FieldPlot plot;
+            plot.title = fieldName(field) +
+                         (look.unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(look.unit));
+            plot.factor = look.factor;
+            if (const auto found = columns_.find(field); found != columns_.end())
+                plot.values = found->second;
+            plots << plot;
+        }
+    ui_->plotPanel->setFieldPlots(plots);
+    updateFigures();
+}
+
+void ViewerWindow::chooseFields() {
+    QList<FieldChoice> choices;
+    const QList<int> shown = settings_.shownFields();
+    for (int field = 0; field < kFieldCount; ++field) {
+        FieldChoice choice;
+        choice.look = settings_.fieldLook(field);
+        choice.shown = shown.contains(field);
+        choice.usualName = usualFieldName(field);
+        choices << choice;
+    }
+    if (!CurrentViewerDialogs().ChooseFields(this, choices))
+        return;
+    QList<int> nowShown;
+    for (int field = 0; field < kFieldCount; ++field) {
+        settings_.setFieldLook(field, choices[field].look);
+        if (choices[field].shown)
+            nowShown << field;
+    }
+    settings_.setShownFields(nowShown);
+    settings_.sync();
+    readFields();
+    updateFieldPlots();
 }
 
 void ViewerWindow::closeLog(int logIndex) {
@@ -387,11 +480,27 @@ void ViewerWindow::updateTitle() {
     statusText_->setText(status);
 }
 
+QList<Figure> ViewerWindow::figures() const {
+    if (!shown_ || !shownSection_ || *shownSection_ >= shown_->Sections().size())
+        return {};
+    QList<Figure> figures = FlightFigures(*shown_, *shownSection_);
+    const vx::Section& section = shown_->Sections()[*shownSection_];
+    const std::optional<std::size_t> cursors[2] = {ui_->plotPanel->cursor(PlotPanel::Cursor::A),
+                                                   ui_->plotPanel->cursor(PlotPanel::Cursor::B)};
+    for (const int field : settings_.shownFields()) {
+        const auto found = columns_.find(field);
+        if (found == columns_.end())
+            continue;
+        const FieldLook look = settings_.fieldLook(field);
+        figures << FieldFigures(fieldName(field), look.unit, look.factor, *found->second,
+                                section.firstSample, section.sampleCount, cursors[0], cursors[1]);
+    }
+    return figures;
+}
+
 void ViewerWindow::updateFigures() {
     QTableWidget* table = ui_->figuresTable;
-    QList<Figure> figures;
-    if (shown_ && shownSection_ && *shownSection_ < shown_->Sections().size())
-        figures = FlightFigures(*shown_, *shownSection_);
+    const QList<Figure> figures = this->figures();
     table->setRowCount(static_cast<int>(figures.size()));
     for (int row = 0; row < figures.size(); ++row) {
         table->setItem(row, 0, new QTableWidgetItem(figures[row].label));
@@ -407,7 +516,7 @@ void ViewerWindow::updateFigures() {
 
 void ViewerWindow::copyFigures() {
     if (shown_ && shownSection_ && *shownSection_ < shown_->Sections().size())
-        QGuiApplication::clipboard()->setText(FiguresText(FlightFigures(*shown_, *shownSection_)));
+        QGuiApplication::clipboard()->setText(FiguresText(figures()));
 }
 
 void ViewerWindow::setClockTime(bool clock) {
@@ -507,7 +616,7 @@ FlightPage ViewerWindow::page() const {
     page.title = QStringLiteral("%1 – %2 – %3")
                      .arg(QFileInfo(shownPath_).fileName(), DateText(*shown_, st.startSeconds),
                           FlightName(*shown_, *shownSection_));
-    page.figures = FlightFigures(*shown_, *shownSection_);
+    page.figures = figures();
     if (ui_->plotPanel->cursor(PlotPanel::Cursor::A) ||
         ui_->plotPanel->cursor(PlotPanel::Cursor::B))
         page.cursorLines = ui_->cursorLabel->text().split(QLatin1Char('\n'));

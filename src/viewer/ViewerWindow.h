@@ -4,6 +4,8 @@
 // open logs and folders of logs, save and print the flight's page, convert the shown log and lay
 // a map under the track.
 
+#include "FieldReader.h"
+#include "FlightText.h"
 #include "LogLoader.h"
 #include "ViewerSettings.h"
 
@@ -12,6 +14,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +70,13 @@ class ViewerWindow : public QMainWindow {
     FlightListModel* flightList() const { return list_; }
     // The page of the shown flight, as saved and printed.
     FlightPage page() const;
+    // The shown flight's figures, and those of the shown fields: the panel, the clipboard and
+    // the page show these.
+    QList<Figure> figures() const;
+    // A field's name (from 0): the one set in "Felder…", else the heading's, else "Feld N".
+    QString fieldName(int field) const;
+    // The shown log's fields read so far.
+    bool fieldsRead() const { return !fieldReader_.busy(); }
 
     // The folder of the map tiles' disk cache.
     static QString tileCacheFolder();
@@ -76,6 +86,8 @@ class ViewerWindow : public QMainWindow {
     PlotPanel* plotPanel() const;
 
   signals:
+    // The shown fields of the shown log are read.
+    void fieldsReady();
     // A log has been read and listed (also when it has no sample), or could not be read.
     void logOpened(const QString& path);
     void logFailed(const QString& path);
@@ -98,6 +110,11 @@ class ViewerWindow : public QMainWindow {
     void copyFigures();
     void updateCursorText();
     void setClockTime(bool clock);
+    void chooseFields();
+    // A field's name without one set: the heading's, else "Feld N".
+    QString usualFieldName(int field) const;
+    void readFields();
+    void updateFieldPlots();
     void showAbout();
     void print();
     void rebuildRecentMenu();
@@ -116,6 +133,10 @@ class ViewerWindow : public QMainWindow {
     QString shownPath_;
     std::shared_ptr<const vx::FlightLog> shown_; // kept while shown, also when closed
     std::optional<std::size_t> shownSection_;
+    FieldReader fieldReader_;
+    // The shown log's heading names (none: no heading) and its fields read so far.
+    std::optional<QStringList> heading_;
+    std::map<int, FieldColumn> columns_;
     bool showNextLoaded_ = false;
     std::unique_ptr<TileLoader> tiles_;
     QLabel* statusText_;

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <utime.h>
@@ -42,6 +43,14 @@ class ScriptedViewerDialogs final : public vx::view::ViewerDialogs {
         sizeProposals << size;
         return sizeAnswers.isEmpty() ? std::optional<QSize>(size) : sizeAnswers.takeFirst();
     }
+    // Answers "Felder…" with `fieldsAnswer` applied to the choices it is given.
+    bool ChooseFields(QWidget*, QList<vx::view::FieldChoice>& choices) override {
+        fieldChoices = choices;
+        if (!fieldsAnswer)
+            return false;
+        fieldsAnswer(choices);
+        return true;
+    }
     // Prints into `printFile` as PDF, or cancels without one.
     bool Print(QWidget*, QPrinter& printer) override {
         if (printFile.isEmpty())
@@ -55,6 +64,8 @@ class ScriptedViewerDialogs final : public vx::view::ViewerDialogs {
     QList<std::optional<QString>> imageAnswers;
     QList<std::optional<QSize>> sizeAnswers; // none left: the proposed size
     QString printFile;
+    std::function<void(QList<vx::view::FieldChoice>&)> fieldsAnswer; // none: cancel
+    QList<vx::view::FieldChoice> fieldChoices;
     QStringList filters;
     QStringList proposals;
     QList<QSize> sizeProposals;
