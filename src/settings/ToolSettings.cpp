@@ -35,36 +35,6 @@ std::string WriteFailureMessage() {
     return std::string("In ") + kToolSettingsFileName + " kann nicht geschrieben werden";
 }
 
-// A settings file is a few hundred bytes; anything beyond this is not one.
-constexpr std::uint64_t kLargestSettingsFile = 1024 * 1024;
-
-// The whole file; nullopt when it cannot be read, is no regular file or is larger than any
-// settings file.
-std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
-    try {
-        platform::InputFile in(file);
-        if (in.Size() > kLargestSettingsFile)
-            return std::nullopt;
-        std::string text(static_cast<std::size_t>(in.Size()), '\0');
-        std::size_t used = 0;
-        for (;;) {
-            if (used == text.size()) {
-                if (text.size() > kLargestSettingsFile)
-                    return std::nullopt; // it grew while we read it
-                text.resize(text.size() + 4096);
-            }
-            const std::size_t n = in.Read(text.data() + used, text.size() - used);
-            if (n == 0)
-                break;
-            used += n;
-        }
-        text.resize(used);
-        return text;
-    } catch (const Failure&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 std::filesystem::path ToolSettingsPath() {
@@ -102,7 +72,7 @@ void LoadToolSettings(ToolSettings& settings) {
 
 void LoadToolSettings(ToolSettings& settings, const std::filesystem::path& file) {
     try {
-        const std::optional<std::string> text = ReadSettingsText(file);
+        const std::optional<std::string> text = ReadSettingsFile(file);
         if (!text)
             return;
         const IniText ini(*text);
@@ -127,7 +97,7 @@ void SaveToolSettings(const ToolSettings& settings, const std::filesystem::path&
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         // Keep the entries we don't know; a file we cannot read is one we must not replace.
-        std::optional<std::string> text = ReadSettingsText(file);
+        std::optional<std::string> text = ReadSettingsFile(file);
         if (!text)
             throw Failure(WriteFailureMessage());
         existing = std::move(*text);

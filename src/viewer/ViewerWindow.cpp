@@ -6,6 +6,7 @@
 #include "FlightText.h"
 #include "PlotPanel.h"
 #include "TileLoader.h"
+#include "TileServerDialog.h"
 #include "TrackView.h"
 #include "ViewerDialogs.h"
 #include "ui_ViewerWindow.h"
@@ -30,7 +31,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QPrinter>
@@ -186,6 +186,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionKarteOsm, &QAction::triggered, this,
             [this] { setMap(MapChoice::OpenStreetMap); });
     connect(ui_->actionKachelServer, &QAction::triggered, this, &ViewerWindow::askTileServer);
+    connect(ui_->actionKarteNeuLaden, &QAction::triggered, this, &ViewerWindow::reloadMap);
     connect(cancel_, &QPushButton::clicked, this, &ViewerWindow::cancelReading);
 
     connect(ui_->logTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -197,6 +198,11 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
         updateCursorText();
         if (!columns_.empty())
             updateFigures();
+    });
+    connect(ui_->trackView, &TrackView::sampleClicked, this, [this](std::size_t sample, bool b) {
+        if (const vx::FlightLog* log = shownFlight())
+            ui_->plotPanel->placeCursor(b ? PlotPanel::Cursor::B : PlotPanel::Cursor::A,
+                                        log->SampleAt(sample).logTime);
     });
 
     connect(&loader_, &LogLoader::started, this, &ViewerWindow::readingStarted);
@@ -350,8 +356,6 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
     if (section < log->Sections().size()) {
         ui_->trackView->setFlight(log, section);
         ui_->plotPanel->setFlight(log, section);
-        if (log->Sections()[section].statistics.withPosition == 0)
-            ui_->trackView->setMessage(QStringLiteral("Keine Positionen in diesem Flug"));
     } else {
         ui_->trackView->setFlight(nullptr, 0);
         ui_->plotPanel->setFlight(nullptr, 0);
@@ -441,6 +445,7 @@ void ViewerWindow::closeLog(int logIndex) {
         shownSection_.reset();
         showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
         shown_.reset();
+        statusText_->clear();
         if (list_->logCount() > 0)
             showSection(std::min(logIndex, list_->logCount() - 1), 0);
     } else if (shownSection_) {
@@ -468,10 +473,8 @@ void ViewerWindow::updateTitle() {
     ui_->menuKonvertieren->setEnabled(shown);
     if (loader_.busy())
         return; // the status bar tells of the reading
-    if (!shown) {
-        statusText_->clear();
-        return;
-    }
+    if (!shown)
+        return; // what the status bar says meanwhile (a note on the map) stays
     QString status = QStringLiteral("Angezeigt: ") + name;
     if (shown_->SampleCount() == 0)
         status += QStringLiteral(": ") + kNoSample;
@@ -575,8 +578,11 @@ void ViewerWindow::rebuildRecentMenu() {
     const QStringList files = settings_.recentFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        QAction* action = ui_->menuZuletzt->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        // An "&" of the path is shown as it is, not taken for a mnemonic.
+        const QString shown = vx::ui::ShownPathText(QDir::toNativeSeparators(path))
+                                  .replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action =
+            ui_->menuZuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] { openLogs({path}); });
     }
     ui_->menuZuletzt->setEnabled(!files.isEmpty());
@@ -699,20 +705,31 @@ void ViewerWindow::setMap(MapChoice choice) {
     }
     if (!tiles_)
         tiles_ = std::make_unique<TileLoader>(tileCacheFolder());
-    tiles_->setUrlTemplate(settings_.tileUrl());
+    // A stored URL that is not allowed is not used, not even in its place the default server's:
+    // the note says why no map appears, and the dialog proposes the default.
+    const QString rejected = settings_.rejectedTileUrl();
+    if (!rejected.isEmpty())
+        statusText_->setText(
+            QStringLiteral("Kachel-Adresse nicht verwendet, nur http und https: %1").arg(rejected));
+    tiles_->setUrlTemplate(rejected.isEmpty() ? settings_.tileUrl() : rejected);
     tiles_->retry();
+    ui_->trackView->setAttribution(settings_.tileAttribution());
     ui_->trackView->setTileLoader(tiles_.get());
 }
 
-void ViewerWindow::askTileServer() {
-    bool ok = false;
-    const QString url =
-        QInputDialog::getText(this, QStringLiteral("Kachel-Server"),
-                              QStringLiteral("Adresse der Kacheln mit {z}, {x} und {y}:"),
-                              QLineEdit::Normal, settings_.tileUrl(), &ok);
-    if (!ok || url.trimmed().isEmpty())
+void ViewerWindow::reloadMap() {
+    if (!tiles_)
         return;
-    settings_.setTileUrl(url.trimmed());
+    tiles_->retry();
+    ui_->trackView->update();
+}
+
+void ViewerWindow::askTileServer() {
+    TileServerDialog dialog(settings_.tileUrl(), settings_.tileAttribution(), this);
+    if (dialog.exec() != QDialog::Accepted || !IsTileUrlAllowed(dialog.url()))
+        return;
+    settings_.setTileUrl(dialog.url());
+    settings_.setTileAttribution(dialog.attribution());
     settings_.sync();
     if (tiles_)
         setMap(MapChoice::OpenStreetMap);
@@ -735,7 +752,7 @@ void ViewerWindow::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << vx::ui::PathTextOfUrl(url);
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
