@@ -5,6 +5,7 @@
 #include "fileio/Platform.h"
 
 #include "IniText.h"
+#include "SettingsFile.h"
 
 #include <array>
 #include <charconv>
@@ -30,10 +31,6 @@ constexpr std::array<Member, 7> kMembers = {{
     {"OptionInt", &ToolSettings::OptionInt},
     {"english", &ToolSettings::english},
 }};
-
-std::string WriteFailureMessage() {
-    return std::string("In ") + kToolSettingsFileName + " kann nicht geschrieben werden";
-}
 
 } // namespace
 
@@ -93,25 +90,10 @@ void SaveToolSettings(const ToolSettings& settings) {
 }
 
 void SaveToolSettings(const ToolSettings& settings, const std::filesystem::path& file) {
-    std::string existing;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        // Keep the entries we don't know; a file we cannot read is one we must not replace.
-        std::optional<std::string> text = ReadSettingsFile(file);
-        if (!text)
-            throw Failure(WriteFailureMessage());
-        existing = std::move(*text);
-    } else if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    IniText ini(existing);
-    for (const Member& m : kMembers)
-        ini.Set(m.key, m.key, std::to_string(settings.*m.value));
-    try {
-        WriteFileAtomically(file, ini.Text());
-    } catch (const Failure&) {
-        throw Failure(WriteFailureMessage());
-    }
+    ChangeSettingsFile(file, [&settings](IniText& ini) {
+        for (const Member& m : kMembers)
+            ini.Set(m.key, m.key, std::to_string(settings.*m.value));
+    });
 }
 
 } // namespace vx
