@@ -23,6 +23,7 @@
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
+#include "widgets/OuterGeometry.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -213,7 +214,9 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(&loader_, &LogLoader::failed, this, [this](const QString& path, const QString& text) {
         const QString name = QFileInfo(path).fileName();
         statusText_->setText(QStringLiteral("%1 konnte nicht gelesen werden.").arg(name));
-        vx::ui::CurrentDialogs().Error(this, name + QStringLiteral(": ") + text);
+        const QString notAFile = vx::ui::NotAFileMessage(path);
+        vx::ui::CurrentDialogs().Error(this, notAFile.isEmpty() ? name + QStringLiteral(": ") + text
+                                                                : notAFile);
         emit logFailed(path);
     });
     connect(&loader_, &LogLoader::cancelled, this, [this](const QString& path) {
@@ -226,8 +229,12 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     buildConversionMenu();
     rebuildRecentMenu();
     const QByteArray geometry = settings_.geometry();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    // A stored geometry is fitted into the screen: a huge or far-off one is of no use.
+    // Placed by its outer rectangle, so that the frame stays on the screen too.
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        if (vx::ui::FittedIntoScreen(frameGeometry()) != frameGeometry())
+            (new vx::ui::WindowPlacement(this))->Place(frameGeometry());
+    }
     setMap(settings_.map());
     setClockTime(settings_.clockTime());
     showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
@@ -660,6 +667,10 @@ void ViewerWindow::savePlot() {
         if (!asked)
             return;
         size = *asked;
+    }
+    if (const QString notAFile = vx::ui::NotAFileMessage(*chosen); !notAFile.isEmpty()) {
+        vx::ui::CurrentDialogs().Error(this, notAFile);
+        return;
     }
     vx::ui::RunCommand(this, [this, &chosen, format, size] {
         const std::filesystem::path target = vx::ui::ToPath(*chosen);

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <string>
+#include <system_error>
 #include <type_traits>
 
 namespace vx::ui {
@@ -136,6 +137,31 @@ QStringList PathArguments(int argc, char** argv) {
     for (std::size_t i = 1; i < arguments.size(); ++i)
         paths << PathText(vx::PathFromUtf8(arguments[i]));
     return paths;
+}
+
+QString NotAFileMessage(const QString& path) {
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(ToPath(path), ec).type();
+    QString what;
+    switch (type) {
+    case std::filesystem::file_type::directory:
+        what = QStringLiteral("ein Ordner");
+        break;
+    case std::filesystem::file_type::fifo:
+        what = QStringLiteral("eine FIFO (benannte Pipe)");
+        break;
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        what = QStringLiteral("ein Gerät");
+        break;
+    case std::filesystem::file_type::socket:
+        what = QStringLiteral("ein Socket");
+        break;
+    default:
+        return {};
+    }
+    return QStringLiteral("„%1“ ist keine Datei, sondern %2.")
+        .arg(ShownPathText(QFileInfo(path).fileName()), what);
 }
 
 std::filesystem::path FileInChosenFolder(const QString& chosen, const char* fixedName) {

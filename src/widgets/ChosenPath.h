@@ -26,6 +26,10 @@ QString ShownPathText(const QString& path);
 // The program's arguments after its own name, as paths (Windows hands them over as UTF-16).
 QStringList PathArguments(int argc, char** argv);
 
+// For a path that names something other than a file: the message that says what it is ("„x“
+// ist keine Datei, sondern eine FIFO (benannte Pipe)."); empty for a file or nothing at all.
+QString NotAFileMessage(const QString& path);
+
 // The device files have fixed names: the dialog's choice picks only the folder.
 std::filesystem::path FileInChosenFolder(const QString& chosen, const char* fixedName);
 
