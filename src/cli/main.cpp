@@ -182,7 +182,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
         const std::string_view name = arg.substr(0, equals);
         std::string_view value;
         const IgcOption* igcOption = FindIgcOption(name);
-        if (name == "--to" || name == "--firmware" || IsClimbOption(name) || igcOption) {
+        if (name == "--to" || name == "--firmware" || igcOption || IsClimbOption(name)) {
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < argc) {
