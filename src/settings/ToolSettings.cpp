@@ -69,7 +69,7 @@ void LoadToolSettings(ToolSettings& settings) {
 
 void LoadToolSettings(ToolSettings& settings, const std::filesystem::path& file) {
     try {
-        const std::optional<std::string> text = ReadSettingsFile(file);
+        const std::optional<std::string> text = ReadSettingsText(file);
         if (!text)
             return;
         const IniText ini(*text);
