@@ -10,7 +10,12 @@
 
 namespace vx {
 
-// kLargestSettingsFile (IniText.h) bounds what is read.
+namespace {
+
+// A settings file is a few hundred bytes; anything beyond this is not one.
+constexpr std::uint64_t kLargestSettingsFile = 1024 * 1024;
+
+} // namespace
 
 std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
     try {

@@ -4,15 +4,38 @@
 #include "setup/Version.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QImageReader>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <memory>
+
 namespace vx::view {
 
 namespace {
+// A tile's body as the disk cache holds it, when the server let it be kept and used again
+// without asking: not expired, nor to be checked with the server first. A tile that came with
+// only Last-Modified has no expiry. (A tile sent with "no-store" is never in the cache.) Empty
+// otherwise: then the server is asked, and without it there is no tile.
+QByteArray ReusableBody(QAbstractNetworkCache* cache, const QUrl& url) {
+    if (!cache)
+        return {};
+    const QNetworkCacheMetaData meta = cache->metaData(url);
+    if (!meta.isValid() || !meta.saveToDisk())
+        return {};
+    const QDateTime expires = meta.expirationDate();
+    if (expires.isValid() && expires <= QDateTime::currentDateTimeUtc())
+        return {};
+    for (const auto& [name, value] : meta.rawHeaders())
+        if (name.compare("Cache-Control", Qt::CaseInsensitive) == 0 &&
+            (value.contains("no-cache") || value.contains("must-revalidate")))
+            return {};
+    const std::unique_ptr<QIODevice> data(cache->data(url));
+    return data ? data->read(TileLoader::kMaxReplyBytes + 1) : QByteArray();
+}
 
 // While a reply arrives, the disk cache writes it into a file of its own, and it counts a tile
 // only once it is complete; a reply is aborted just past kMaxReplyBytes (by at most one read of
@@ -133,6 +156,15 @@ void TileLoader::startNext() {
         url.replace(QLatin1String("{z}"), QString::number(key.z))
             .replace(QLatin1String("{x}"), QString::number(key.x))
             .replace(QLatin1String("{y}"), QString::number(key.y));
+        // A tile the server let us keep comes from the disk cache without a request, within the
+        // same bounds as one from the server.
+        if (QByteArray body = ReusableBody(network_.cache(), QUrl(url)); !body.isEmpty()) {
+            if (keep(key, body)) {
+                emit tileArrived();
+                continue;
+            }
+            network_.cache()->remove(QUrl(url));
+        }
         QNetworkRequest request{QUrl(url)};
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
@@ -181,16 +213,7 @@ void TileLoader::finished(QNetworkReply* reply) {
     const bool serverAnswered =
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (error == QNetworkReply::NoError) {
-        QImage image;
-        if (body.size() <= kMaxReplyBytes && AcceptableTile(body, image)) {
-            // Drawn into 256 pixels anyway: a larger tile is kept at that size, so that the
-            // memory holds as many tiles as a large screen shows.
-            if (image.width() > kTileSide || image.height() > kTileSide)
-                image = image.scaled(kTileSide, kTileSide, Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation);
-            const qsizetype cost = image.sizeInBytes();
-            images_.insert(key, new QImage(std::move(image)), cost);
-        } else {
+        if (!keep(key, body)) {
             // Not shown, so not kept either: asked again, the server answers anew.
             network_.cache()->remove(reply->url());
             fail(key);
@@ -203,6 +226,19 @@ void TileLoader::finished(QNetworkReply* reply) {
             setUnreachable(true);
     }
     startNext();
+}
+
+bool TileLoader::keep(const TileKey& key, QByteArray& body) {
+    QImage image;
+    if (body.size() > kMaxReplyBytes || !AcceptableTile(body, image))
+        return false;
+    // Drawn into 256 pixels anyway: a larger tile is kept at that size, so that the memory
+    // holds as many tiles as a large screen shows.
+    if (image.width() > kTileSide || image.height() > kTileSide)
+        image = image.scaled(kTileSide, kTileSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qsizetype cost = image.sizeInBytes();
+    images_.insert(key, new QImage(std::move(image)), cost);
+    return true;
 }
 
 void TileLoader::fail(const TileKey& key) {

@@ -86,6 +86,8 @@ class TileLoader : public QObject {
     void startNext();
     void receive(QNetworkReply* reply);
     void finished(QNetworkReply* reply);
+    // Decodes a tile's body within the bounds and keeps it; false when it is refused.
+    bool keep(const TileKey& key, QByteArray& body);
     void fail(const TileKey& key);
     void retryTimeout();
     void dropRunning();

@@ -1,8 +1,7 @@
 #include "ViewerSettings.h"
 
-#include "fileio/AtomicFile.h"
-#include "fileio/Failure.h"
 #include "fileio/PathText.h"
+#include "settings/SettingsFile.h"
 #include "settings/ToolSettings.h"
 #include "widgets/ChosenPath.h"
 
@@ -77,7 +76,7 @@ bool IsTileUrlAllowed(const QString& url) {
 ViewerSettings::ViewerSettings() : ViewerSettings(ViewerSettingsPath()) {}
 
 ViewerSettings::ViewerSettings(const QString& path)
-    : path_(vx::ui::ToPath(path)), ini_(vx::ReadSettingsFile(path_).value_or(std::string())) {}
+    : path_(vx::ui::ToPath(path)), ini_(vx::ReadSettingsText(path_).value_or(std::string())) {}
 
 std::optional<std::string> ViewerSettings::value(const char* section,
                                                  const std::string& key) const {
@@ -161,22 +160,12 @@ bool ViewerSettings::sync() {
     if (changed_.empty())
         return true;
     try {
-        std::string existing;
-        std::error_code ec;
-        if (std::filesystem::exists(path_, ec)) {
-            // A file that exists but is no settings file we can read is left alone.
-            std::optional<std::string> text = vx::ReadSettingsFile(path_);
-            if (!text)
-                return false;
-            existing = std::move(*text);
-        } else if (path_.has_parent_path()) {
-            std::filesystem::create_directories(path_.parent_path(), ec);
-        }
-        vx::IniText ini(existing);
-        for (const auto& [where, text] : changed_)
-            ini.Set(where.first, where.second, text);
-        vx::WriteFileAtomically(path_, ini.Text());
-        ini_ = std::move(ini);
+        // Changes made meanwhile by another window are kept: only our own entries are set.
+        vx::ChangeSettingsFile(path_, [this](vx::IniText& ini) {
+            for (const auto& [where, text] : changed_)
+                ini.Set(where.first, where.second, text);
+            ini_ = ini;
+        });
         changed_.clear();
         return true;
     } catch (const std::exception&) {
@@ -243,6 +232,15 @@ void ViewerSettings::setShownFields(const QList<int>& fields) {
     for (int field : fields)
         texts << QString::number(field + 1);
     set(kView, "Felder", texts.join(QLatin1Char(',')).toStdString());
+}
+
+QString ViewerSettings::logbookFolder() const {
+    const std::optional<std::string> text = value("Flugbuch", "Logordner");
+    return text ? vx::ui::PathText(vx::PathFromUtf8(UnescapedValue(*text))) : QString();
+}
+
+void ViewerSettings::setLogbookFolder(const QString& folder) {
+    set("Flugbuch", "Logordner", EscapedValue(vx::Utf8Text(vx::ui::ToPath(folder))));
 }
 
 } // namespace vx::view

@@ -2,9 +2,9 @@
 // The viewer's own settings, kept in "VolantrixTool-Flugansicht.ini" beside the setup tool's
 // "VolantrixTool.ini", which the viewer never touches: the window's geometry, the map choice, the
 // tile server and the recent files. The file is read and written by the rules of the tool's
-// settings file: only a regular file of at most kLargestSettingsFile bytes is read (never a FIFO
-// or a device, also behind a link), and it is replaced atomically, through a link, never when it
-// exists but cannot be read.
+// settings file (src/settings/SettingsFile): only a regular file of at most 1 MiB is read (never a
+// FIFO or a device, also behind a link), and it is replaced atomically, through a link, never when
+// it exists but cannot be read.
 
 #include "settings/IniText.h"
 
@@ -87,6 +87,10 @@ class ViewerSettings {
     // The fields shown as plots of their own, in ascending order.
     QList<int> shownFields() const;
     void setShownFields(const QList<int>& fields);
+
+    // The folder of the logbook's copied logs; empty: the logbook's own default.
+    QString logbookFolder() const;
+    void setLogbookFolder(const QString& folder);
 
     // Writes the changes made since the last sync into the file, keeping whatever else it holds
     // (also changes another window made meanwhile). False when it cannot be written; the

@@ -4,6 +4,7 @@
 #include "FlightListModel.h"
 #include "FlightPage.h"
 #include "FlightText.h"
+#include "LogbookWindow.h"
 #include "PlotPanel.h"
 #include "TileLoader.h"
 #include "TileServerDialog.h"
@@ -133,6 +134,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionOeffnen, &QAction::triggered, this, &ViewerWindow::chooseLogs);
     connect(ui_->actionOrdnerOeffnen, &QAction::triggered, this, &ViewerWindow::chooseFolder);
     connect(ui_->actionBeenden, &QAction::triggered, this, &QWidget::close);
+    connect(ui_->actionFlugbuch, &QAction::triggered, this, &ViewerWindow::showLogbook);
     connect(ui_->actionDiagrammSpeichern, &QAction::triggered, this, &ViewerWindow::savePlot);
     connect(ui_->actionDrucken, &QAction::triggered, this, &ViewerWindow::print);
     connect(ui_->actionLogSchliessen, &QAction::triggered, this, [this] {
@@ -243,6 +245,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
 }
 
 ViewerWindow::~ViewerWindow() {
+    logbook_.reset();
     // The views hold pointers into the logs.
     ui_->trackView->setFlight(nullptr, 0);
     ui_->plotPanel->setFlight(nullptr, 0);
@@ -300,6 +303,33 @@ std::optional<std::size_t> ViewerWindow::shownSection() const {
 
 const vx::FlightLog* ViewerWindow::shownFlight() const {
     return shown_.get();
+}
+
+void ViewerWindow::showLogbook() {
+    if (!logbook_) {
+        logbook_ = LogbookWindow::open(this, vx::logbook::DefaultPlace(settings_.logbookFolder()));
+        if (!logbook_)
+            return;
+        // A flight of the logbook: its log read, then its section shown.
+        connect(logbook_.get(), &LogbookWindow::openFlight, this,
+                [this](const QString& path, std::size_t section) {
+                    const QString wanted = QFileInfo(path).absoluteFilePath();
+                    auto once = std::make_shared<QMetaObject::Connection>();
+                    *once = connect(this, &ViewerWindow::logOpened, this,
+                                    [this, wanted, section, once](const QString& opened) {
+                                        if (opened != wanted)
+                                            return;
+                                        disconnect(*once);
+                                        if (const auto row = list_->rowOf(opened))
+                                            showSection(*row, section);
+                                    });
+                    openLogs({path});
+                    raise();
+                    activateWindow();
+                });
+    }
+    logbook_->show();
+    logbook_->raise();
 }
 
 void ViewerWindow::chooseLogs() {

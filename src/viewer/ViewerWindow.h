@@ -37,6 +37,7 @@ namespace vx::view {
 
 class FlightListModel;
 struct FlightPage;
+class LogbookWindow;
 class PlotPanel;
 class TileLoader;
 class TrackView;
@@ -84,6 +85,10 @@ class ViewerWindow : public QMainWindow {
 
     TrackView* trackView() const;
     PlotPanel* plotPanel() const;
+
+    // Opens the logbook's window ("Datei" > "Flugbuch…"); none when there is no logbook.
+    void showLogbook();
+    LogbookWindow* logbookWindow() const { return logbook_.get(); }
 
   signals:
     // The shown fields of the shown log are read.
@@ -144,6 +149,7 @@ class ViewerWindow : public QMainWindow {
     QProgressBar* progress_;
     QPushButton* cancel_;
     QString lastFolder_;
+    std::unique_ptr<LogbookWindow> logbook_;
 };
 
 } // namespace vx::view

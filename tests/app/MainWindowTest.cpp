@@ -116,6 +116,7 @@ class MainWindowTest : public QObject {
     void titleBarCloseKeepsLastSavedGeometry();
     void exitSavesGeometryThenCloses();
     void exitWithUnwritableSettingsKeepsRunning();
+    void savingNeverReplacesASettingsFileItCannotRead();
     void windowTakesGeometryFromSettingsFile();
     void languageCommandsOnlyStoreTheChoice();
     void firmwareCommandRightAfterStart();
@@ -426,6 +427,24 @@ void MainWindowTest::exitWithUnwritableSettingsKeepsRunning() {
     // Closing by the title bar still ends it.
     QVERIFY(window.close());
     QCOMPARE(dialogs.errors.size(), 2);
+}
+
+void MainWindowTest::savingNeverReplacesASettingsFileItCannotRead() {
+    // Larger than any settings file: the tool cannot read it, so a save would lose its entries.
+    TestFolder folder;
+    QByteArray content = "[Mine]\r\nColour=blue\r\n[Top]\r\nTop=40\r\n;";
+    content += QByteArray(1024 * 1024 + 1 - content.size() - 2, 'c') + "\r\n";
+    WriteBytes(folder.settingsFile(), content);
+    ScriptedDialogs dialogs;
+    TForm1 window;
+    window.show();
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(945, 55)); // not read
+    Trigger(window, "english1");
+    ResizeOuter(window, 700, 500);
+    Trigger(window, "Proframmbeenden1");
+    QCOMPARE(dialogs.errors, (QStringList{kNotWritable, kNotWritable, kNotWritable}));
+    QVERIFY(window.isVisible());
+    QVERIFY(ReadBytes(folder.settingsFile()) == content);
 }
 
 void MainWindowTest::windowTakesGeometryFromSettingsFile() {

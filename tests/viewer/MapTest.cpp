@@ -16,9 +16,11 @@
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -128,6 +130,8 @@ class MapTest : public QObject {
     void anotherServerReplacesEveryTileOfTheFormer();
     void failedTilesAreAskedForAgain_data();
     void failedTilesAreAskedForAgain();
+    void cachedTilesAreShownWithoutAskingAgainAndOffline_data();
+    void cachedTilesAreShownWithoutAskingAgainAndOffline();
 
   private:
     std::unique_ptr<QTemporaryDir> cache_;
@@ -478,6 +482,52 @@ void MapTest::failedTilesAreAskedForAgain() {
         20000);
     QCOMPARE(static_cast<int>(server.requests.size()),
              failedRequests + static_cast<int>(visible.size()));
+}
+
+void MapTest::cachedTilesAreShownWithoutAskingAgainAndOffline_data() {
+    QTest::addColumn<QByteArray>("cacheControl");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<bool>("reused");
+    const QByteArray lastModified = "Last-Modified: Tue, 15 Nov 2011 12:45:26 GMT\r\n";
+    const QByteArray expires = "Expires: " +
+                               QLocale::c()
+                                   .toString(QDateTime::currentDateTimeUtc().addDays(2),
+                                             QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+                                   .toLatin1() +
+                               "\r\n";
+    QTest::newRow("max-age") << QByteArray("max-age=86400") << QByteArray() << true;
+    QTest::newRow("only Last-Modified") << QByteArray() << lastModified << true;
+    QTest::newRow("only Expires") << QByteArray() << expires << true;
+    QTest::newRow("public, Last-Modified") << QByteArray("public") << lastModified << true;
+    QTest::newRow("no-cache") << QByteArray("no-cache") << lastModified << false;
+    QTest::newRow("no-store") << QByteArray("no-store") << QByteArray() << false;
+    QTest::newRow("no-store, Last-Modified") << QByteArray("no-store") << lastModified << false;
+}
+
+void MapTest::cachedTilesAreShownWithoutAskingAgainAndOffline() {
+    QFETCH(QByteArray, cacheControl);
+    QFETCH(QByteArray, headers);
+    QFETCH(bool, reused);
+    TileServer server(cacheControl, 0, headers);
+    const QString url = server.urlTemplate(); // a stopped server names no port
+    const vx::view::TileKey key{5, 16, 10};
+    // A loader of a program started anew: nothing in memory, the same disk cache.
+    const auto shown = [&] {
+        vx::view::TileLoader loader(cache_->filePath(QStringLiteral("tiles")));
+        loader.setUrlTemplate(url);
+        loader.want({key});
+        const bool settled = QTest::qWaitFor([&] { return loader.running() == 0; }, 20000);
+        return std::pair{settled && !loader.tile(key).isNull(), loader.unreachable()};
+    };
+    QCOMPARE(shown(), std::pair(true, false));
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(shown(), std::pair(true, false));
+    QCOMPARE(server.requests.size(), reused ? 1 : 2);
+    if (cacheControl == "no-cache")
+        return; // what a tile to be checked again shows offline is left open
+    server.stop();
+    QCOMPARE(shown(), std::pair(reused, !reused)); // offline only the cache can show it
+    QCOMPARE(server.requests.size(), reused ? 1 : 2);
 }
 
 QTEST_MAIN(MapTest)

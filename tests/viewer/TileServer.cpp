@@ -9,8 +9,8 @@
 
 namespace vx::test {
 
-TileServer::TileServer(QByteArray cacheControl, int delayMs)
-    : delayMs(delayMs), cacheControl_(std::move(cacheControl)) {
+TileServer::TileServer(QByteArray cacheControl, int delayMs, QByteArray headers)
+    : delayMs(delayMs), cacheControl_(std::move(cacheControl)), headers_(std::move(headers)) {
     setTile(QSize(256, 256), QColor(170, 211, 223)); // water blue: easy to find on a screenshot
     connect(&server_, &QTcpServer::newConnection, this, &TileServer::accept);
     server_.listen(QHostAddress::LocalHost, 0);
@@ -77,9 +77,10 @@ void TileServer::read(QTcpSocket* socket) {
             --open;
             if (!socket || socket->state() != QAbstractSocket::ConnectedState)
                 return;
-            const QByteArray head =
-                "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: " + cacheControl_ +
-                "\r\n";
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
+            if (!cacheControl_.isEmpty())
+                head += "Cache-Control: " + cacheControl_ + "\r\n";
+            head += headers_;
             switch (kind) {
             case Body::Tile:
                 socket->write(head + "Content-Length: " + QByteArray::number(png_.size()) +

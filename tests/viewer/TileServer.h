@@ -26,8 +26,10 @@ class TileServer : public QObject {
         QByteArray userAgent;
     };
 
-    // `cacheControl` is sent with every tile, such as "max-age=86400".
-    explicit TileServer(QByteArray cacheControl = "max-age=86400", int delayMs = 40);
+    // `cacheControl` is sent with every tile, such as "max-age=86400" (none when empty), and
+    // after it `headers`, whole lines such as "Last-Modified: ...\r\n".
+    explicit TileServer(QByteArray cacheControl = "max-age=86400", int delayMs = 40,
+                        QByteArray headers = {});
     ~TileServer() override;
 
     enum class Body { Tile, Missing, Endless, Large };
@@ -53,6 +55,7 @@ class TileServer : public QObject {
 
     QTcpServer server_;
     QByteArray cacheControl_;
+    QByteArray headers_;
     QByteArray png_;
 };
 
