@@ -1,18 +1,24 @@
 // Figures of the flight viewer on a long log: from the program's start to the first complete
-// paint of track and plots, the peak memory, and the redraw after a zoom.
+// paint of track and plots, the peak memory, and the redraw after a zoom. Then a log whose
+// LogTime goes back on every line, so that every line is a flight of its own: how long the
+// window stops answering while it lists a million flights, and the peak memory against the
+// log's size.
 //
 // Usage: volantrix-view-bench [LINES]   (default 1000000). Each run starts the viewer in a fresh
 // child process (offscreen), so that start-up and memory are its own.
 
 #include "BenchLog.h"
 #include "flight/FlightLog.h"
+#include "viewer/FlightListModel.h"
 #include "viewer/PlotPanel.h"
 #include "viewer/TrackView.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -35,6 +41,8 @@ namespace {
 constexpr double kFirstPaintLimitS = 1.5;
 constexpr long kPeakLimitKiB = 150 * 1024;
 constexpr double kRedrawLimitMs = 30;
+constexpr double kFreezeLimitMs = 100;
+constexpr double kPeakPerFileSize = 3;
 
 double MonotonicSeconds() {
     timespec now{};
@@ -111,6 +119,73 @@ int MeasureViewer(int argc, char** argv, double startedAt) {
     return 0;
 }
 
+// A log of `lines` flights: LogTime goes back on every line.
+void WriteBackwardsLog(const std::filesystem::path& path, long lines) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    for (long i = 0; i < lines; ++i)
+        std::fprintf(file, "%02ld;1;%ld;0;%ld;0;0;0;0;0;8123456;48123456;780;%ld;0;0;0\r\n",
+                     i % 100, lines - i, 4500 + i % 300, i % 120);
+    std::fclose(file);
+}
+
+// The child for the log of many flights: the longest time the event loop did not turn while the
+// log was read, listed, unfolded in the list and scrolled to its end, and the peak memory.
+int MeasureFlightList(int argc, char** argv) {
+    QApplication application(argc, argv);
+    vx::view::ViewerWindow window;
+    window.resize(1280, 860);
+    window.show();
+    QElapsedTimer sinceTick;
+    double longestGapMs = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    QElapsedTimer total;
+    total.start();
+    double listedS = 0;
+    QObject::connect(&window, &vx::view::ViewerWindow::readingFinished, [&] {
+        listedS = total.nsecsElapsed() / 1e9;
+        // What a user does next: unfold the log, choose its last listed flight, scroll down.
+        auto* tree = window.findChild<QTreeView*>(QStringLiteral("logTree"));
+        vx::view::FlightListModel* list = window.flightList();
+        QTimer::singleShot(20, [&, tree, list] {
+            tree->expand(list->index(0, 0));
+            QTimer::singleShot(20, [&, tree, list] {
+                const QModelIndex last =
+                    list->index(list->rowCount(list->index(0, 0)) - 1, 0, list->index(0, 0));
+                tree->setCurrentIndex(last);
+                tree->scrollTo(last);
+                // Down to the end of the list, twenty times: more flights come each time.
+                for (int i = 1; i <= 20; ++i)
+                    QTimer::singleShot(20 * i, [tree] {
+                        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+                    });
+                QTimer::singleShot(500, &application, &QApplication::quit);
+            });
+        });
+    });
+    sinceTick.start();
+    ticks.start(5);
+    window.openLogs({QString::fromLocal8Bit(argv[2])});
+    application.exec();
+    // The gap includes the 5 ms between ticks.
+    const double frozenMs = std::max(0.0, longestGapMs - 5);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const vx::FlightLog* flight = window.shownFlight();
+    std::printf("%zu %.3f %.3f %ld\n", flight ? flight->Sections().size() : 0, listedS, frozenMs,
+                usage.ru_maxrss);
+    window.close();
+    std::fflush(stdout);
+    ::_exit(0); // the figures are out; tearing down a million flights is not measured
+}
+
 struct Figures {
     std::size_t samples = 0;
     double firstPaintS = 0;
@@ -152,11 +227,27 @@ Figures RunChild(const char* self, const std::filesystem::path& log) {
 
 } // namespace
 
+// Runs `self --measure-flights LOG` and reads its figures.
+bool RunFlightListChild(const char* self, const std::filesystem::path& log, std::size_t& flights,
+                        double& listedS, double& frozenMs, long& peakKiB) {
+    const std::string command = std::string(self) + " --measure-flights '" + log.string() + "'";
+    std::FILE* child = ::popen(command.c_str(), "r");
+    if (!child)
+        return false;
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, child) != nullptr;
+    const int status = ::pclose(child);
+    return read && status == 0 &&
+           std::sscanf(line, "%zu %lf %lf %ld", &flights, &listedS, &frozenMs, &peakKiB) == 4;
+}
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--measure") {
         const double startedAt = std::atof(argv[3]);
         return MeasureViewer(argc, argv, startedAt);
     }
+    if (argc == 3 && std::string(argv[1]) == "--measure-flights")
+        return MeasureFlightList(argc, argv);
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
     const std::filesystem::path dir = MakeBenchFolder("volantrix-view-bench");
     const std::filesystem::path log = dir / "VXL00001.CSV";
@@ -188,8 +279,8 @@ int main(int argc, char** argv) {
         best.trackMedianMs = std::min(best.trackMedianMs, f.trackMedianMs);
         best.trackMaxMs = std::min(best.trackMaxMs, f.trackMaxMs);
     }
-    std::filesystem::remove_all(dir);
     if (!allRan || best.samples == 0) {
+        std::filesystem::remove_all(dir);
         std::printf("the viewer did not run to its first paint\n");
         return 1;
     }
@@ -208,5 +299,28 @@ int main(int argc, char** argv) {
     redraw("plots' redraw after a time zoom", best.plotMedianMs, best.plotMaxMs);
     redraw("track following that zoom", best.followMedianMs, best.followMaxMs);
     redraw("track's redraw after its zoom", best.trackMedianMs, best.trackMaxMs);
+
+    const std::filesystem::path backwards = dir / "VXL00002.CSV";
+    WriteBackwardsLog(backwards, lines);
+    const double megabytes = static_cast<double>(std::filesystem::file_size(backwards)) / 1e6;
+    std::printf("\nviewer on a log of %ld flights (LogTime back on every line), %.1f MB\n", lines,
+                megabytes);
+    std::size_t flights = 0;
+    double listedS = 0, frozenMs = 0;
+    long peakKiB = 0;
+    const bool ran = RunFlightListChild(argv[0], backwards, flights, listedS, frozenMs, peakKiB);
+    std::filesystem::remove_all(dir);
+    if (!ran) {
+        std::printf("the viewer did not list the flights\n");
+        return 1;
+    }
+    const double peakMB = peakKiB / 1024.0 * 1.048576; // MB as the file's size counts them
+    std::printf("flights listed                 %10zu\n", flights);
+    std::printf("read and listed after          %10.3f s\n", listedS);
+    std::printf("longest freeze (read, unfold, last flight, scroll) %8.1f ms (limit %.0f ms)%s\n",
+                frozenMs, kFreezeLimitMs, mark(frozenMs <= kFreezeLimitMs));
+    std::printf("peak memory                    %10.1f MB   (%.2f × the log, limit %.0f ×)%s\n",
+                peakMB, peakMB / megabytes, kPeakPerFileSize,
+                mark(peakMB <= kPeakPerFileSize * megabytes));
     return 0;
 }

@@ -1,20 +1,33 @@
 #pragma once
-// The plots over LogTime, one above the other on one shared time axis: barometric and GPS
-// height, climb rate, speed. The wheel zooms and dragging pans the time axis; a click sets
-// cursor A, a shift-click cursor B. Each series is drawn from the analysis's min/max decimation
-// for the visible range, so that a long log draws a few thousand points.
+// The plots over time, one above the other on one shared time axis: barometric height (left
+// axis) and GPS height (right axis), climb rate, speed. The time axis shows the time of day or
+// the time since switch-on. The wheel zooms and dragging pans the time axis; the wheel over a
+// vertical axis zooms that axis. A click sets cursor A, a shift-click cursor B; the arrow keys
+// move them by one sample. Each series is drawn from the analysis's min/max decimation for the
+// visible range, so that a long log draws a few thousand points.
 
 #include <qcustomplot.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vx {
 class FlightLog;
 }
 
 namespace vx::view {
+
+// A field of the log shown as a plot of its own under the fixed ones.
+struct FieldPlot {
+    QString title;     // the vertical axis's label
+    double factor = 1; // the shown value is the field's integer times this
+    // The field's integer per sample of the log (vx::kNoFieldValue where none); none while read.
+    std::shared_ptr<const std::vector<std::int32_t>> values;
+};
 
 class PlotPanel : public QCustomPlot {
     Q_OBJECT
@@ -28,13 +41,27 @@ class PlotPanel : public QCustomPlot {
     std::pair<double, double> timeRange() const;
     // The section's whole time.
     void resetTimeRange();
+    // Narrows (factor < 1) or widens the time axis around its middle.
+    void zoomTime(double factor);
+
+    // The time axis: time of day (the log's base time plus LogTime, where the log has one) or
+    // the time since switch-on (LogTime).
+    void setClockTime(bool clock);
+    bool clockTime() const { return clockTime_; }
+    QString timeAxisLabel() const;
 
     enum class Cursor { A, B };
     // Puts a cursor on the section's sample nearest to a LogTime.
     void placeCursor(Cursor cursor, double logTime);
+    // Moves a cursor by `steps` samples within the section; an unset cursor starts at the
+    // section's first sample.
+    void moveCursor(Cursor cursor, int steps);
+    void clearCursors();
     std::optional<std::size_t> cursor(Cursor cursor) const;
     // The horizontal pixel of a LogTime, and the vertical middle of the plots, for clicks.
     QPoint pixelOf(double logTime) const;
+    // The values at the sample nearest to a LogTime, as the hover tip shows them.
+    QString valuesAt(double logTime) const;
 
     QCPAxisRect* heightRect() const { return heightRect_; }
     QCPAxisRect* climbRect() const { return climbRect_; }
@@ -43,6 +70,13 @@ class PlotPanel : public QCustomPlot {
     QCPGraph* gpsGraph() const { return gps_; }
     QCPGraph* climbGraph() const { return climb_; }
     QCPGraph* speedGraph() const { return speed_; }
+    // The fields' plots, under the fixed ones, in this order.
+    void setFieldPlots(const QList<FieldPlot>& plots);
+    int fieldPlotCount() const { return static_cast<int>(fields_.size()); }
+    QCPAxisRect* fieldRect(int i) const { return fields_[i].rect; }
+    QCPGraph* fieldGraph(int i) const { return fields_[i].graph; }
+    // The labels "A" and "B" over the cursor lines.
+    QCPItemText* cursorLabel(Cursor cursor) const { return labels_[cursor == Cursor::A ? 0 : 1]; }
 
   signals:
     void timeRangeChanged(double fromSeconds, double toSeconds);
@@ -51,19 +85,36 @@ class PlotPanel : public QCustomPlot {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    struct FieldRect {
+        FieldPlot plot;
+        QCPAxisRect* rect;
+        QCPGraph* graph;
+        QCPItemStraightLine* lines[2];
+    };
+    QList<QCPAxisRect*> rects() const; // from top to bottom
+    QCPItemStraightLine* cursorLine(QCPAxisRect* rect, int cursor);
+    void feedField(const FieldRect& field, std::size_t lo, std::size_t hi, double from, double to,
+                   std::size_t columns);
     void rangeChanged(const QCPRange& asked);
     QCPRange boundedRange(QCPRange range) const;
     void refeed();
+    void fitValueAxes();
     void updateCursorLines();
+    void updateTicks();
+    QCPAxis* valueAxisAt(const QPointF& pixel) const;
     std::size_t nearestSample(double logTime) const;
 
     const vx::FlightLog* log_ = nullptr;
     std::size_t section_ = 0;
+    bool clockTime_ = true;
     QCPAxisRect* heightRect_;
     QCPAxisRect* climbRect_;
     QCPAxisRect* speedRect_;
@@ -71,9 +122,14 @@ class PlotPanel : public QCustomPlot {
     QCPGraph* gps_;
     QCPGraph* climb_;
     QCPGraph* speed_;
+    QSharedPointer<QCPAxisTicker> ticker_;
+    QCPMarginGroup* margins_;
+    std::vector<FieldRect> fields_;
     QCPItemStraightLine* lines_[2][3] = {};
+    QCPItemText* labels_[2] = {};
     std::optional<std::size_t> cursors_[2];
     std::optional<QPoint> pressedAt_;
+    QList<QCPAxis*> zoomedAxes_; // vertical axes the user zoomed: no longer fitted
     bool syncing_ = false;
 };
 

@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <system_error>
+
+#include <algorithm>
+#include <cmath>
+
 namespace vx::view {
 
 namespace {
@@ -16,6 +21,8 @@ namespace {
 constexpr const char* kWindow = "Fenster";
 constexpr const char* kMap = "Karte";
 constexpr const char* kRecent = "Zuletzt";
+constexpr const char* kView = "Ansicht";
+constexpr const char* kSave = "Speichern";
 
 std::string RecentKey(int i) {
     return "Datei" + std::to_string(i + 1);
@@ -164,6 +171,67 @@ bool ViewerSettings::sync() {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool ViewerSettings::clockTime() const {
+    return value(kView, "Zeitachse") != "seit Einschalten";
+}
+
+void ViewerSettings::setClockTime(bool clock) {
+    set(kView, "Zeitachse", clock ? "Uhrzeit" : "seit Einschalten");
+}
+
+QString ViewerSettings::saveFolder() const {
+    const std::optional<std::string> text = value(kSave, "Ordner");
+    if (!text || text->empty())
+        return {};
+    return vx::ui::PathText(vx::PathFromUtf8(UnescapedValue(*text)));
+}
+
+void ViewerSettings::setSaveFolder(const QString& folder) {
+    set(kSave, "Ordner", EscapedValue(vx::Utf8Text(vx::ui::ToPath(folder))));
+}
+
+FieldLook ViewerSettings::fieldLook(int field) const {
+    const std::string section = "Feld" + std::to_string(field + 1);
+    FieldLook look;
+    look.name = QString::fromStdString(value(section.c_str(), "Name").value_or(""));
+    look.unit = QString::fromStdString(value(section.c_str(), "Einheit").value_or(""));
+    bool ok = false;
+    const double factor =
+        QString::fromStdString(value(section.c_str(), "Faktor").value_or("")).toDouble(&ok);
+    if (ok && std::isfinite(factor))
+        look.factor = factor;
+    return look;
+}
+
+void ViewerSettings::setFieldLook(int field, const FieldLook& look) {
+    const std::string section = "Feld" + std::to_string(field + 1);
+    if (look == FieldLook{} && !value(section.c_str(), "Faktor"))
+        return; // a field never set stays out of the file
+    set(section.c_str(), "Name", LineText(look.name));
+    set(section.c_str(), "Einheit", LineText(look.unit));
+    set(section.c_str(), "Faktor", QString::number(look.factor, 'g', 15).toStdString());
+}
+
+QList<int> ViewerSettings::shownFields() const {
+    QList<int> fields;
+    const QString text = QString::fromStdString(value(kView, "Felder").value_or(""));
+    for (const QString& number : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int field = number.trimmed().toInt(&ok) - 1;
+        if (ok && field >= 0 && field < kFieldCount && !fields.contains(field))
+            fields << field;
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+void ViewerSettings::setShownFields(const QList<int>& fields) {
+    QStringList texts;
+    for (int field : fields)
+        texts << QString::number(field + 1);
+    set(kView, "Felder", texts.join(QLatin1Char(',')).toStdString());
 }
 
 QString ViewerSettings::logbookFolder() const {

@@ -9,6 +9,7 @@
 #include "settings/IniText.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,11 +22,22 @@
 namespace vx::view {
 
 inline constexpr int kMaxRecentFiles = 8;
+// The fields of a log's data line.
+inline constexpr int kFieldCount = 17;
 inline constexpr const char* kDefaultTileUrl = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 // The credit the default server's terms ask for.
 inline constexpr const char* kDefaultTileAttribution = "© OpenStreetMap-Mitwirkende";
 
 enum class MapChoice { Off, OpenStreetMap };
+
+// How a field of the log is shown: its name and unit (empty: not set) and the factor that turns
+// the field's integer into the shown value.
+struct FieldLook {
+    QString name;
+    QString unit;
+    double factor = 1;
+    friend bool operator==(const FieldLook&, const FieldLook&) = default;
+};
 
 // The settings file's path: the folder of the tool's settings file.
 QString ViewerSettingsPath();
@@ -61,6 +73,20 @@ class ViewerSettings {
     // Most recent first, without duplicates, at most kMaxRecentFiles.
     QStringList recentFiles() const;
     void addRecentFile(const QString& path);
+
+    // The time axis shows the time of day (true, the default) or the time since switch-on.
+    bool clockTime() const;
+    void setClockTime(bool clock);
+    // The folder a page was last saved to; empty before the first.
+    QString saveFolder() const;
+    void setSaveFolder(const QString& folder);
+
+    // Field `field` (from 0) of the logs.
+    FieldLook fieldLook(int field) const;
+    void setFieldLook(int field, const FieldLook& look);
+    // The fields shown as plots of their own, in ascending order.
+    QList<int> shownFields() const;
+    void setShownFields(const QList<int>& fields);
 
     // The folder of the logbook's copied logs; empty: the logbook's own default.
     QString logbookFolder() const;

@@ -1,5 +1,8 @@
 #include "ViewerWindow.h"
 
+#include "FieldsDialog.h"
+#include "FlightListModel.h"
+#include "FlightPage.h"
 #include "FlightText.h"
 #include "LogbookWindow.h"
 #include "PlotPanel.h"
@@ -12,8 +15,10 @@
 #include "app/DateTimeText.h"
 #include "app/IgcDialog.h"
 #include "fileio/AtomicFile.h"
+#include "fileio/Platform.h"
 #include "flight/FlightLog.h"
 #include "logconv/Conversions.h"
+#include "logconv/OutputFile.h"
 #include "settings/IgcSettings.h"
 #include "settings/ToolSettings.h"
 #include "widgets/ChosenPath.h"
@@ -22,20 +27,25 @@
 #include "widgets/OuterGeometry.h"
 
 #include <QActionGroup>
-#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableWidget>
 
 #include <cmath>
+#include <filesystem>
 
 namespace vx::view {
 
@@ -47,23 +57,34 @@ const QString kLogFilter =
                    "Alle Dateien (*.*)|*.*");
 const QString kNoSample = QStringLiteral("Das Log enthält keine Messwerte.");
 
-enum Column {
-    NameColumn,
-    DurationColumn,
-    BaroColumn,
-    GpsColumn,
-    SpeedColumn,
-    DistanceColumn,
-    ClimbColumn,
-    SinkColumn,
-    SkippedColumn,
-};
-constexpr int kLogRole = Qt::UserRole;
-constexpr int kSectionRole = Qt::UserRole + 1; // -1 on a log's own row
+const QSize kDefaultImageSize(1600, 1000);
+constexpr double kTimeZoomStep = 0.8;
 
 QString SkippedText(std::uint64_t lines) {
     return lines == 1 ? QStringLiteral("1 Zeile übersprungen")
                       : QStringLiteral("%1 Zeilen übersprungen").arg(lines);
+}
+
+// The logs a folder holds ("VXL?????.CSV" in any letter case), in the order of their names.
+QStringList LogsInFolder(const QString& folder) {
+    QDir dir(folder);
+    dir.setNameFilters({QStringLiteral("VXL?????.CSV")});
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    QStringList logs;
+    for (const QString& name : dir.entryList())
+        logs << dir.filePath(name);
+    return logs;
+}
+
+// Throws the conversions' failure for the log itself when `target` names an open log: in its
+// folder in any letter case, or through another link to the same file.
+void RefuseLog(const std::filesystem::path& target, const std::filesystem::path& log) {
+    std::error_code error;
+    if (std::filesystem::equivalent(target.parent_path(), log.parent_path(), error))
+        vx::OutputPathBeside(log, vx::BareName(target));
+    else if (vx::platform::SameFile(target, log))
+        vx::OutputPathBeside(log, vx::BareName(log));
 }
 
 } // namespace
@@ -74,15 +95,27 @@ QStringList LogArguments(const QStringList& arguments) {
 
 ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::ViewerWindow>()),
-      settings_(settingsFile.isEmpty() ? ViewerSettingsPath() : settingsFile) {
+      settings_(settingsFile.isEmpty() ? ViewerSettingsPath() : settingsFile),
+      list_(new FlightListModel(this)) {
     ui_->setupUi(this);
     setAcceptDrops(true);
+    ui_->logTree->setModel(list_);
+    ui_->logTree->header()->setStretchLastSection(false);
+    ui_->logTree->header()->setSectionResizeMode(FlightListModel::NameColumn, QHeaderView::Stretch);
+    for (int c : {FlightListModel::DateColumn, FlightListModel::DurationColumn})
+        ui_->logTree->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    ui_->logTree->addAction(ui_->actionLogSchliessen);
+    ui_->figuresPanel->addAction(ui_->actionKennzahlenKopieren);
+    ui_->figuresTable->addAction(ui_->actionKennzahlenKopieren);
+    ui_->figuresTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui_->mainSplitter->setStretchFactor(1, 3);
+    ui_->listSplitter->setStretchFactor(0, 1);
+    ui_->listSplitter->setStretchFactor(1, 2);
     ui_->viewSplitter->setStretchFactor(0, 1);
     ui_->viewSplitter->setStretchFactor(1, 1);
-    ui_->mainSplitter->setSizes({420, 780});
-    for (int c = 1; c <= SkippedColumn; ++c)
-        ui_->logTree->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    ui_->mainSplitter->setSizes({340, 860});
+    // Room for three lines, so that setting a cursor moves nothing.
+    ui_->cursorLabel->setFixedHeight(ui_->cursorLabel->fontMetrics().lineSpacing() * 3 + 4);
 
     statusText_ = new QLabel(this);
     progress_ = new QProgressBar(this);
@@ -97,12 +130,59 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     progress_->hide();
     cancel_->hide();
 
+    PlotPanel* plots = ui_->plotPanel;
     connect(ui_->actionOeffnen, &QAction::triggered, this, &ViewerWindow::chooseLogs);
+    connect(ui_->actionOrdnerOeffnen, &QAction::triggered, this, &ViewerWindow::chooseFolder);
     connect(ui_->actionBeenden, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionFlugbuch, &QAction::triggered, this, &ViewerWindow::showLogbook);
     connect(ui_->actionDiagrammSpeichern, &QAction::triggered, this, &ViewerWindow::savePlot);
-    connect(ui_->actionZeitachseZuruecksetzen, &QAction::triggered, ui_->plotPanel,
+    connect(ui_->actionDrucken, &QAction::triggered, this, &ViewerWindow::print);
+    connect(ui_->actionLogSchliessen, &QAction::triggered, this, [this] {
+        if (const std::optional<int> row = list_->logRow(ui_->logTree->currentIndex()))
+            closeLog(*row);
+    });
+    connect(ui_->actionKennzahlenKopieren, &QAction::triggered, this, &ViewerWindow::copyFigures);
+    connect(ui_->copyFiguresButton, &QPushButton::clicked, this, &ViewerWindow::copyFigures);
+    connect(ui_->actionZeitachseZuruecksetzen, &QAction::triggered, plots,
             &PlotPanel::resetTimeRange);
+    connect(ui_->actionZeitVergroessern, &QAction::triggered, plots,
+            [plots] { plots->zoomTime(kTimeZoomStep); });
+    connect(ui_->actionZeitVerkleinern, &QAction::triggered, plots,
+            [plots] { plots->zoomTime(1 / kTimeZoomStep); });
+    connect(ui_->actionCursorLoeschen, &QAction::triggered, plots, &PlotPanel::clearCursors);
+    auto* timeGroup = new QActionGroup(this);
+    timeGroup->addAction(ui_->actionZeitachseUhrzeit);
+    timeGroup->addAction(ui_->actionZeitachseSeitEinschalten);
+    connect(ui_->actionZeitachseUhrzeit, &QAction::triggered, this, [this] { setClockTime(true); });
+    connect(ui_->actionZeitachseSeitEinschalten, &QAction::triggered, this,
+            [this] { setClockTime(false); });
+    connect(ui_->actionNachDatumSortieren, &QAction::triggered, this, [this] {
+        list_->sort(FlightListModel::DateColumn);
+        if (shownSection_)
+            if (const std::optional<int> row = list_->rowOf(shownPath_))
+                ui_->logTree->setCurrentIndex(list_->indexOf(*row, *shownSection_));
+    });
+    connect(ui_->actionUeber, &QAction::triggered, this, &ViewerWindow::showAbout);
+    connect(ui_->actionFelder, &QAction::triggered, this, &ViewerWindow::chooseFields);
+    connect(&fieldReader_, &FieldReader::headingRead, this,
+            [this](const QString& path, const std::optional<QStringList>& names) {
+                if (path != shownPath_)
+                    return;
+                heading_ = names;
+                updateFieldPlots();
+            });
+    connect(&fieldReader_, &FieldReader::fieldRead, this,
+            [this](const QString& path, int field, const FieldColumn& values) {
+                if (path != shownPath_ || !shown_ || values->size() != shown_->SampleCount())
+                    return;
+                columns_[field] = values;
+                updateFieldPlots();
+            });
+    connect(&fieldReader_, &FieldReader::failed, this,
+            [this](const QString& path, const QString& text) {
+                statusText_->setText(QFileInfo(path).fileName() + QStringLiteral(": ") + text);
+            });
+    connect(&fieldReader_, &FieldReader::idle, this, &ViewerWindow::fieldsReady);
     connect(ui_->actionTrackEinpassen, &QAction::triggered, ui_->trackView, &TrackView::fitTrack);
     auto* mapGroup = new QActionGroup(this);
     mapGroup->addAction(ui_->actionKarteAus);
@@ -114,13 +194,15 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionKarteNeuLaden, &QAction::triggered, this, &ViewerWindow::reloadMap);
     connect(cancel_, &QPushButton::clicked, this, &ViewerWindow::cancelReading);
 
-    connect(ui_->logTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { currentItemChanged(item); });
-    connect(ui_->plotPanel, &PlotPanel::timeRangeChanged, ui_->trackView, &TrackView::setTimeRange);
-    connect(ui_->plotPanel, &PlotPanel::cursorsChanged, this, [this] {
+    connect(ui_->logTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { currentChanged(index); });
+    connect(plots, &PlotPanel::timeRangeChanged, ui_->trackView, &TrackView::setTimeRange);
+    connect(plots, &PlotPanel::cursorsChanged, this, [this] {
         ui_->trackView->setCursors(ui_->plotPanel->cursor(PlotPanel::Cursor::A),
                                    ui_->plotPanel->cursor(PlotPanel::Cursor::B));
         updateCursorText();
+        if (!columns_.empty())
+            updateFigures();
     });
     connect(ui_->trackView, &TrackView::sampleClicked, this, [this](std::size_t sample, bool b) {
         if (const vx::FlightLog* log = shownFlight())
@@ -132,10 +214,11 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(&loader_, &LogLoader::progress, progress_, &QProgressBar::setValue);
     connect(&loader_, &LogLoader::loaded, this, &ViewerWindow::logLoaded);
     connect(&loader_, &LogLoader::failed, this, [this](const QString& path, const QString& text) {
-        statusText_->setText(
-            QStringLiteral("%1 konnte nicht gelesen werden.").arg(QFileInfo(path).fileName()));
+        const QString name = QFileInfo(path).fileName();
+        statusText_->setText(QStringLiteral("%1 konnte nicht gelesen werden.").arg(name));
         const QString notAFile = vx::ui::NotAFileMessage(path);
-        vx::ui::CurrentDialogs().Error(this, notAFile.isEmpty() ? text : notAFile);
+        vx::ui::CurrentDialogs().Error(this, notAFile.isEmpty() ? name + QStringLiteral(": ") + text
+                                                                : notAFile);
         emit logFailed(path);
     });
     connect(&loader_, &LogLoader::cancelled, this, [this](const QString& path) {
@@ -155,8 +238,10 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
             (new vx::ui::WindowPlacement(this))->Place(frameGeometry());
     }
     setMap(settings_.map());
+    setClockTime(settings_.clockTime());
     showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
     updateTitle();
+    updateFigures();
 }
 
 ViewerWindow::~ViewerWindow() {
@@ -182,10 +267,19 @@ QString ViewerWindow::tileCacheFolder() {
 
 void ViewerWindow::openLogs(const QStringList& paths) {
     QStringList absolute;
-    for (const QString& path : paths)
-        absolute << QFileInfo(path).absoluteFilePath();
-    if (absolute.isEmpty())
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            absolute << LogsInFolder(info.absoluteFilePath());
+        else
+            absolute << info.absoluteFilePath();
+    }
+    if (absolute.isEmpty()) {
+        if (!paths.isEmpty())
+            statusText_->setText(QStringLiteral("Keine Logs (VXL?????.CSV) in %1")
+                                     .arg(QDir::toNativeSeparators(paths.first())));
         return;
+    }
     lastFolder_ = QFileInfo(absolute.last()).absolutePath();
     showNextLoaded_ = true;
     loader_.load(absolute);
@@ -200,7 +294,7 @@ bool ViewerWindow::reading() const {
 }
 
 QString ViewerWindow::shownLog() const {
-    return shownLog_ ? logs_[*shownLog_].path : QString();
+    return shownPath_;
 }
 
 std::optional<std::size_t> ViewerWindow::shownSection() const {
@@ -208,7 +302,7 @@ std::optional<std::size_t> ViewerWindow::shownSection() const {
 }
 
 const vx::FlightLog* ViewerWindow::shownFlight() const {
-    return shownLog_ ? logs_[*shownLog_].log.get() : nullptr;
+    return shown_.get();
 }
 
 void ViewerWindow::showLogbook() {
@@ -226,9 +320,8 @@ void ViewerWindow::showLogbook() {
                                         if (opened != wanted)
                                             return;
                                         disconnect(*once);
-                                        for (std::size_t i = 0; i < logs_.size(); ++i)
-                                            if (logs_[i].path == opened)
-                                                showSection(static_cast<int>(i), section);
+                                        if (const auto row = list_->rowOf(opened))
+                                            showSection(*row, section);
                                     });
                     openLogs({path});
                     raise();
@@ -240,8 +333,12 @@ void ViewerWindow::showLogbook() {
 }
 
 void ViewerWindow::chooseLogs() {
-    const QStringList chosen = CurrentViewerDialogs().OpenLogs(this, kLogFilter, lastFolder_);
-    openLogs(chosen);
+    openLogs(CurrentViewerDialogs().OpenLogs(this, kLogFilter, lastFolder_));
+}
+
+void ViewerWindow::chooseFolder() {
+    if (const std::optional<QString> folder = CurrentViewerDialogs().OpenFolder(this, lastFolder_))
+        openLogs({*folder});
 }
 
 void ViewerWindow::readingStarted(const QString& path) {
@@ -254,115 +351,49 @@ void ViewerWindow::readingStarted(const QString& path) {
 void ViewerWindow::readingStopped() {
     progress_->hide();
     cancel_->hide();
+    updateTitle();
     emit readingFinished();
 }
 
 void ViewerWindow::logLoaded(const QString& path, std::shared_ptr<vx::FlightLog> log) {
-    // A log opened again replaces its older reading.
-    for (std::size_t i = 0; i < logs_.size(); ++i)
-        if (logs_[i].path == path) {
-            if (shownLog_ && *shownLog_ == static_cast<int>(i)) {
-                ui_->trackView->setFlight(nullptr, 0);
-                ui_->plotPanel->setFlight(nullptr, 0);
-                shownLog_.reset();
-                shownSection_.reset();
-            }
-            logs_[i].log = std::move(log);
-            delete ui_->logTree->topLevelItem(static_cast<int>(i));
-            addToList(static_cast<int>(i));
-            log.reset();
-            break;
-        }
-    int index = -1;
-    for (std::size_t i = 0; i < logs_.size(); ++i)
-        if (logs_[i].path == path)
-            index = static_cast<int>(i);
-    if (index < 0) {
-        logs_.push_back({path, std::move(log)});
-        index = static_cast<int>(logs_.size() - 1);
-        addToList(index);
-    }
+    const bool wasShown = path == shownPath_;
+    const int row = list_->addLog(path, std::move(log));
     settings_.addRecentFile(path);
     settings_.sync();
     rebuildRecentMenu();
-
-    const vx::FlightLog& flight = *logs_[index].log;
-    QString status = QFileInfo(path).fileName();
-    if (flight.SampleCount() == 0)
-        status += QStringLiteral(": ") + kNoSample;
-    if (flight.SkippedLines() > 0)
-        status += QStringLiteral(" – ") + SkippedText(flight.SkippedLines());
-    statusText_->setText(status);
-
-    if (showNextLoaded_) {
+    ui_->logTree->expand(list_->index(row, 0));
+    if (showNextLoaded_ || wasShown) {
         showNextLoaded_ = false;
-        showSection(index, 0);
+        showSection(row, 0);
     }
     emit logOpened(path);
 }
 
-void ViewerWindow::addToList(int logIndex) {
-    const OpenLog& open = logs_[logIndex];
-    const vx::FlightLog& log = *open.log;
-    auto* top = new QTreeWidgetItem;
-    top->setText(NameColumn, QFileInfo(open.path).fileName());
-    top->setToolTip(NameColumn, QDir::toNativeSeparators(open.path));
-    top->setText(SkippedColumn, QString::number(log.SkippedLines()));
-    top->setData(NameColumn, kLogRole, logIndex);
-    top->setData(NameColumn, kSectionRole, -1);
-    const auto& sections = log.Sections();
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const vx::SectionStatistics& st = sections[s].statistics;
-        auto* item = new QTreeWidgetItem(top);
-        item->setText(
-            NameColumn,
-            QStringLiteral("Abschnitt %1 (ab %2)").arg(s + 1).arg(TimeText(st.startSeconds)));
-        item->setText(DurationColumn, TimeText(st.durationSeconds));
-        item->setText(BaroColumn, FigureText(st.maxBaroHeight / 10.0, 1, QStringLiteral("m")));
-        item->setText(GpsColumn, FigureText(st.maxGpsHeight, 0, QStringLiteral("m")));
-        item->setText(SpeedColumn, FigureText(st.maxSpeed, 0, QStringLiteral("km/h")));
-        item->setText(DistanceColumn, st.distanceKm
-                                          ? FigureText(*st.distanceKm, 3, QStringLiteral("km"))
-                                          : QStringLiteral("–"));
-        item->setText(ClimbColumn, ClimbText(st.maxClimb));
-        item->setText(SinkColumn, ClimbText(st.maxSink));
-        item->setData(NameColumn, kLogRole, logIndex);
-        item->setData(NameColumn, kSectionRole, static_cast<int>(s));
-        for (int c = 1; c <= SkippedColumn; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    if (sections.empty()) {
-        auto* item = new QTreeWidgetItem(top);
-        item->setText(NameColumn, QStringLiteral("keine Messwerte"));
-        item->setData(NameColumn, kLogRole, logIndex);
-        item->setData(NameColumn, kSectionRole, 0);
-    }
-    top->setTextAlignment(SkippedColumn, Qt::AlignRight | Qt::AlignVCenter);
-    ui_->logTree->insertTopLevelItem(logIndex, top);
-    top->setExpanded(true);
-    for (int c = 0; c <= SkippedColumn; ++c)
-        ui_->logTree->resizeColumnToContents(c);
-}
-
-void ViewerWindow::currentItemChanged(QTreeWidgetItem* item) {
-    if (!item)
+void ViewerWindow::currentChanged(const QModelIndex& index) {
+    const std::optional<int> row = list_->logRow(index);
+    if (!row)
         return;
-    const int logIndex = item->data(NameColumn, kLogRole).toInt();
-    const int section = item->data(NameColumn, kSectionRole).toInt();
-    if (logIndex < 0 || logIndex >= static_cast<int>(logs_.size()))
+    const std::size_t wanted = list_->flight(index).value_or(0);
+    if (shownPath_ == list_->path(*row) && shown_ == list_->log(*row) && shownSection_ == wanted)
         return;
-    const std::size_t wanted = section < 0 ? 0 : static_cast<std::size_t>(section);
-    if (shownLog_ == logIndex && shownSection_ == wanted)
-        return;
-    showSection(logIndex, wanted);
+    showSection(*row, wanted);
 }
 
 void ViewerWindow::showSection(int logIndex, std::size_t section) {
-    if (logIndex < 0 || logIndex >= static_cast<int>(logs_.size()))
+    if (logIndex < 0 || logIndex >= list_->logCount())
         return;
-    shownLog_ = logIndex;
+    const bool otherLog = shownPath_ != list_->path(logIndex) || shown_ != list_->log(logIndex);
+    // The views point into the log shown so far until they are given the new one.
+    const std::shared_ptr<const vx::FlightLog> previous = shown_;
+    shownPath_ = list_->path(logIndex);
+    shown_ = list_->log(logIndex);
     shownSection_ = section;
-    const vx::FlightLog* log = logs_[logIndex].log.get();
+    if (otherLog) {
+        heading_.reset();
+        columns_.clear();
+        ui_->plotPanel->setFieldPlots({});
+    }
+    const vx::FlightLog* log = shown_.get();
     if (section < log->Sections().size()) {
         ui_->trackView->setFlight(log, section);
         ui_->plotPanel->setFlight(log, section);
@@ -372,11 +403,97 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
         ui_->trackView->setMessage(kNoSample);
     }
     // The list follows, without coming back here.
-    QTreeWidgetItem* top = ui_->logTree->topLevelItem(logIndex);
-    if (top && static_cast<int>(section) < top->childCount()) {
-        QSignalBlocker block(ui_->logTree);
-        ui_->logTree->setCurrentItem(top->child(static_cast<int>(section)));
+    {
+        QSignalBlocker block(ui_->logTree->selectionModel());
+        ui_->logTree->setCurrentIndex(list_->indexOf(logIndex, section));
     }
+    updateFieldPlots();
+    if (otherLog)
+        readFields();
+    updateFigures();
+    updateCursorText();
+    updateTitle();
+}
+
+void ViewerWindow::readFields() {
+    QList<int> missing;
+    for (const int field : settings_.shownFields())
+        if (!columns_.count(field))
+            missing << field;
+    if (shown_)
+        fieldReader_.read(shownPath_, missing);
+}
+
+QString ViewerWindow::fieldName(int field) const {
+    const QString set = settings_.fieldLook(field).name;
+    return set.isEmpty() ? usualFieldName(field) : set;
+}
+
+QString ViewerWindow::usualFieldName(int field) const {
+    if (heading_ && field < heading_->size() && !heading_->at(field).trimmed().isEmpty())
+        return heading_->at(field).trimmed();
+    return QStringLiteral("Feld %1").arg(field + 1);
+}
+
+void ViewerWindow::updateFieldPlots() {
+    QList<FieldPlot> plots;
+    if (shown_ && shownSection_ && *shownSection_ < shown_->Sections().size())
+        for (const int field : settings_.shownFields()) {
+            const FieldLook look = settings_.fieldLook(field);
+            FieldPlot plot;
+            plot.title = fieldName(field) +
+                         (look.unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(look.unit));
+            plot.factor = look.factor;
+            if (const auto found = columns_.find(field); found != columns_.end())
+                plot.values = found->second;
+            plots << plot;
+        }
+    ui_->plotPanel->setFieldPlots(plots);
+    updateFigures();
+}
+
+void ViewerWindow::chooseFields() {
+    QList<FieldChoice> choices;
+    const QList<int> shown = settings_.shownFields();
+    for (int field = 0; field < kFieldCount; ++field) {
+        FieldChoice choice;
+        choice.look = settings_.fieldLook(field);
+        choice.shown = shown.contains(field);
+        choice.usualName = usualFieldName(field);
+        choices << choice;
+    }
+    if (!CurrentViewerDialogs().ChooseFields(this, choices))
+        return;
+    QList<int> nowShown;
+    for (int field = 0; field < kFieldCount; ++field) {
+        settings_.setFieldLook(field, choices[field].look);
+        if (choices[field].shown)
+            nowShown << field;
+    }
+    settings_.setShownFields(nowShown);
+    settings_.sync();
+    readFields();
+    updateFieldPlots();
+}
+
+void ViewerWindow::closeLog(int logIndex) {
+    if (logIndex < 0 || logIndex >= list_->logCount())
+        return;
+    const bool wasShown = list_->path(logIndex) == shownPath_;
+    list_->removeLog(logIndex);
+    if (wasShown) {
+        shownPath_.clear();
+        shownSection_.reset();
+        showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
+        shown_.reset();
+        statusText_->clear();
+        if (list_->logCount() > 0)
+            showSection(std::min(logIndex, list_->logCount() - 1), 0);
+    } else if (shownSection_) {
+        QSignalBlocker block(ui_->logTree->selectionModel());
+        ui_->logTree->setCurrentIndex(list_->indexOf(*list_->rowOf(shownPath_), *shownSection_));
+    }
+    updateFigures();
     updateCursorText();
     updateTitle();
 }
@@ -388,11 +505,73 @@ void ViewerWindow::showNothing(const QString& message) {
 }
 
 void ViewerWindow::updateTitle() {
-    const bool shown = shownLog_.has_value();
-    setWindowTitle(shown ? kTitle + QStringLiteral(" – ") + QFileInfo(shownLog()).fileName()
-                         : kTitle);
-    ui_->actionDiagrammSpeichern->setEnabled(shown && shownFlight()->SampleCount() > 0);
+    const bool shown = shown_ != nullptr;
+    const QString name = QFileInfo(shownPath_).fileName();
+    setWindowTitle(shown ? kTitle + QStringLiteral(" – ") + name : kTitle);
+    const bool hasFlight = shown && shownSection_ && *shownSection_ < shown_->Sections().size();
+    ui_->actionDiagrammSpeichern->setEnabled(hasFlight);
+    ui_->actionDrucken->setEnabled(hasFlight);
     ui_->menuKonvertieren->setEnabled(shown);
+    if (loader_.busy())
+        return; // the status bar tells of the reading
+    if (!shown)
+        return; // what the status bar says meanwhile (a note on the map) stays
+    QString status = QStringLiteral("Angezeigt: ") + name;
+    if (shown_->SampleCount() == 0)
+        status += QStringLiteral(": ") + kNoSample;
+    if (shown_->SkippedLines() > 0)
+        status += QStringLiteral(" – ") + SkippedText(shown_->SkippedLines());
+    statusText_->setText(status);
+}
+
+QList<Figure> ViewerWindow::figures() const {
+    if (!shown_ || !shownSection_ || *shownSection_ >= shown_->Sections().size())
+        return {};
+    QList<Figure> figures = FlightFigures(*shown_, *shownSection_);
+    const vx::Section& section = shown_->Sections()[*shownSection_];
+    const std::optional<std::size_t> cursors[2] = {ui_->plotPanel->cursor(PlotPanel::Cursor::A),
+                                                   ui_->plotPanel->cursor(PlotPanel::Cursor::B)};
+    for (const int field : settings_.shownFields()) {
+        const auto found = columns_.find(field);
+        if (found == columns_.end())
+            continue;
+        const FieldLook look = settings_.fieldLook(field);
+        figures << FieldFigures(fieldName(field), look.unit, look.factor, *found->second,
+                                section.firstSample, section.sampleCount, cursors[0], cursors[1]);
+    }
+    return figures;
+}
+
+void ViewerWindow::updateFigures() {
+    QTableWidget* table = ui_->figuresTable;
+    const QList<Figure> figures = this->figures();
+    table->setRowCount(static_cast<int>(figures.size()));
+    for (int row = 0; row < figures.size(); ++row) {
+        table->setItem(row, 0, new QTableWidgetItem(figures[row].label));
+        auto* value = new QTableWidgetItem(figures[row].value);
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, 1, value);
+    }
+    table->resizeColumnToContents(0);
+    table->resizeRowsToContents();
+    ui_->copyFiguresButton->setEnabled(!figures.isEmpty());
+    ui_->actionKennzahlenKopieren->setEnabled(!figures.isEmpty());
+}
+
+void ViewerWindow::copyFigures() {
+    if (shown_ && shownSection_ && *shownSection_ < shown_->Sections().size())
+        QGuiApplication::clipboard()->setText(FiguresText(figures()));
+}
+
+void ViewerWindow::setClockTime(bool clock) {
+    ui_->actionZeitachseUhrzeit->setChecked(clock);
+    ui_->actionZeitachseSeitEinschalten->setChecked(!clock);
+    ui_->plotPanel->setClockTime(clock);
+    if (clock != settings_.clockTime()) {
+        settings_.setClockTime(clock);
+        settings_.sync();
+    }
+    updateCursorText();
 }
 
 void ViewerWindow::updateCursorText() {
@@ -404,11 +583,13 @@ void ViewerWindow::updateCursorText() {
             QStringLiteral("Klick in die Diagramme setzt Cursor A, Umschalt+Klick Cursor B."));
         return;
     }
-    auto describe = [log](const QString& name, std::size_t index) {
+    const bool clock = ui_->plotPanel->clockTime();
+    auto describe = [log, clock](const QString& name, std::size_t index) {
         const vx::Sample& s = log->SampleAt(index);
         const std::optional<vx::ClimbRate> climb = log->ClimbRateAt(index);
         return QStringLiteral("%1 %2: Höhe baro %3, Höhe GPS %4, Steigen %5, Geschw. %6")
-            .arg(name, TimeText(s.logTime), FigureText(s.baroHeight / 10.0, 1, QStringLiteral("m")),
+            .arg(name, clock ? TimeOfDayText(*log, s.logTime) : TimeText(s.logTime),
+                 FigureText(s.baroHeight / 10.0, 1, QStringLiteral("m")),
                  FigureText(s.gpsHeight, 0, QStringLiteral("m")), ClimbText(climb),
                  FigureText(s.speed, 0, QStringLiteral("km/h")));
     };
@@ -466,7 +647,7 @@ void ViewerWindow::buildConversionMenu() {
 }
 
 void ViewerWindow::convert(const vx::ConversionFormat& format) {
-    if (!shownLog_)
+    if (!shown_)
         return;
     const QString log = shownLog();
     vx::ui::RunCommand(this, [this, &format, &log] {
@@ -480,28 +661,87 @@ void ViewerWindow::convert(const vx::ConversionFormat& format) {
     });
 }
 
+FlightPage ViewerWindow::page() const {
+    FlightPage page;
+    if (!shown_ || !shownSection_ || *shownSection_ >= shown_->Sections().size())
+        return page;
+    const vx::SectionStatistics& st = shown_->Sections()[*shownSection_].statistics;
+    page.title = QStringLiteral("%1 – %2 – %3")
+                     .arg(QFileInfo(shownPath_).fileName(), DateText(*shown_, st.startSeconds),
+                          FlightName(*shown_, *shownSection_));
+    page.figures = figures();
+    if (ui_->plotPanel->cursor(PlotPanel::Cursor::A) ||
+        ui_->plotPanel->cursor(PlotPanel::Cursor::B))
+        page.cursorLines = ui_->cursorLabel->text().split(QLatin1Char('\n'));
+    page.track = ui_->trackView;
+    page.plots = ui_->plotPanel;
+    return page;
+}
+
 void ViewerWindow::savePlot() {
-    if (!shownLog_)
+    if (!shown_)
         return;
-    const QFileInfo log(shownLog());
-    const QString proposed = log.dir().filePath(log.completeBaseName() + QStringLiteral(".png"));
-    const std::optional<QString> chosen = CurrentViewerDialogs().SaveImage(this, proposed);
+    // Never the card: the folder last saved to, else the pictures folder.
+    QString folder = settings_.saveFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString proposed =
+        QDir(folder).filePath(QFileInfo(shownPath_).completeBaseName() + QStringLiteral(".png"));
+    std::optional<QString> chosen = CurrentViewerDialogs().SaveImage(this, proposed);
     if (!chosen)
         return;
-    if (const QString notAFile = vx::ui::NotAFileMessage(*chosen); !notAFile.isEmpty()) {
-        vx::ui::CurrentDialogs().Error(this, notAFile);
-        return;
+    // A FIFO or a device chosen is named as what it is, whatever the picture would be called.
+    for (const QString& path : {*chosen, *chosen + QStringLiteral(".png")})
+        if (const QString notAFile = vx::ui::NotAFileMessage(path); !notAFile.isEmpty()) {
+            vx::ui::CurrentDialogs().Error(this, notAFile);
+            return;
+        }
+    if (!PageFormatOf(*chosen))
+        *chosen += QStringLiteral(".png");
+    const PageFormat format = *PageFormatOf(*chosen);
+    QSize size = kDefaultImageSize;
+    if (format == PageFormat::Png) {
+        const std::optional<QSize> asked = CurrentViewerDialogs().ImageSize(this, size);
+        if (!asked)
+            return;
+        size = *asked;
     }
-    vx::ui::RunCommand(this, [this, &chosen] {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ui_->plotPanel->toPixmap().save(&buffer, "PNG");
-        vx::WriteFileAtomically(vx::ui::ToPath(*chosen),
-                                std::string_view(png.constData(), png.size()));
+    vx::ui::RunCommand(this, [this, &chosen, format, size] {
+        const std::filesystem::path target = vx::ui::ToPath(*chosen);
+        for (int row = 0; row < list_->logCount(); ++row)
+            RefuseLog(target, vx::ui::ToPath(list_->path(row)));
+        vx::WriteFileAtomically(target, PageFile(page(), format, size));
+        settings_.setSaveFolder(QFileInfo(*chosen).absolutePath());
+        settings_.sync();
         statusText_->setText(
             QStringLiteral("Diagramm gespeichert: %1").arg(QDir::toNativeSeparators(*chosen)));
     });
+}
+
+void ViewerWindow::print() {
+    if (!shown_)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(page().title);
+    if (!CurrentViewerDialogs().Print(this, printer))
+        return;
+    vx::ui::RunCommand(this, [this, &printer] {
+        const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+        PaintPage(printer, area.size(), page());
+    });
+}
+
+void ViewerWindow::showAbout() {
+    vx::ui::CurrentDialogs().Information(
+        this, QStringLiteral("VolantrixTool Flugansicht, Version %1\r"
+                             "Lizenz: GNU General Public License, Version 3 oder neuer "
+                             "(GPL-3.0-or-later)\r"
+                             "Kartendaten: © OpenStreetMap-Mitwirkende, Lizenz ODbL; "
+                             "Kartenkacheln nach den Nutzungsbedingungen des Kachel-Servers "
+                             "(für tile.openstreetmap.org: "
+                             "https://operations.osmfoundation.org/policies/tiles/)")
+                  .arg(QStringLiteral(VX_VERSION)));
 }
 
 void ViewerWindow::setMap(MapChoice choice) {

@@ -1,8 +1,11 @@
 #pragma once
-// The flight viewer's window: the list of open logs and their sections with their figures, the
-// track seen from above, the plots over LogTime with two cursors, and the commands to open logs,
-// save the plots, convert the shown log and lay a map under the track.
+// The flight viewer's window: the list of open logs and their flights, the figures of the shown
+// flight, the track seen from above, the plots over time with two cursors, and the commands to
+// open logs and folders of logs, save and print the flight's page, convert the shown log and lay
+// a map under the track.
 
+#include "FieldReader.h"
+#include "FlightText.h"
 #include "LogLoader.h"
 #include "ViewerSettings.h"
 
@@ -11,14 +14,15 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QLabel;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
-class QTreeWidgetItem;
 
 namespace Ui {
 class ViewerWindow;
@@ -31,6 +35,8 @@ struct ConversionFormat;
 
 namespace vx::view {
 
+class FlightListModel;
+struct FlightPage;
 class LogbookWindow;
 class PlotPanel;
 class TileLoader;
@@ -48,7 +54,7 @@ class ViewerWindow : public QMainWindow {
     ~ViewerWindow() override;
 
     // Reads the logs one after the other, without blocking the window; the first one read is
-    // shown.
+    // shown. A folder stands for every log "VXL?????.CSV" in it.
     void openLogs(const QStringList& paths);
     // Stops reading.
     void cancelReading();
@@ -60,6 +66,18 @@ class ViewerWindow : public QMainWindow {
     const vx::FlightLog* shownFlight() const;
     // Shows a section of an open log (in the order of the list).
     void showSection(int logIndex, std::size_t section);
+    // Closes an open log (in the order of the list).
+    void closeLog(int logIndex);
+    FlightListModel* flightList() const { return list_; }
+    // The page of the shown flight, as saved and printed.
+    FlightPage page() const;
+    // The shown flight's figures, and those of the shown fields: the panel, the clipboard and
+    // the page show these.
+    QList<Figure> figures() const;
+    // A field's name (from 0): the one set in "Felder…", else the heading's, else "Feld N".
+    QString fieldName(int field) const;
+    // The shown log's fields read so far.
+    bool fieldsRead() const { return !fieldReader_.busy(); }
 
     // The folder of the map tiles' disk cache.
     static QString tileCacheFolder();
@@ -73,6 +91,8 @@ class ViewerWindow : public QMainWindow {
     LogbookWindow* logbookWindow() const { return logbook_.get(); }
 
   signals:
+    // The shown fields of the shown log are read.
+    void fieldsReady();
     // A log has been read and listed (also when it has no sample), or could not be read.
     void logOpened(const QString& path);
     void logFailed(const QString& path);
@@ -85,18 +105,23 @@ class ViewerWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    struct OpenLog {
-        QString path;
-        std::shared_ptr<vx::FlightLog> log;
-    };
-
     void chooseLogs();
+    void chooseFolder();
     void logLoaded(const QString& path, std::shared_ptr<vx::FlightLog> log);
-    void addToList(int logIndex);
-    void currentItemChanged(QTreeWidgetItem* item);
+    void currentChanged(const QModelIndex& index);
     void showNothing(const QString& message);
     void updateTitle();
+    void updateFigures();
+    void copyFigures();
     void updateCursorText();
+    void setClockTime(bool clock);
+    void chooseFields();
+    // A field's name without one set: the heading's, else "Feld N".
+    QString usualFieldName(int field) const;
+    void readFields();
+    void updateFieldPlots();
+    void showAbout();
+    void print();
     void rebuildRecentMenu();
     void buildConversionMenu();
     void convert(const vx::ConversionFormat& format);
@@ -110,9 +135,14 @@ class ViewerWindow : public QMainWindow {
     std::unique_ptr<Ui::ViewerWindow> ui_;
     ViewerSettings settings_;
     LogLoader loader_;
-    std::vector<OpenLog> logs_;
-    std::optional<int> shownLog_;
+    FlightListModel* list_;
+    QString shownPath_;
+    std::shared_ptr<const vx::FlightLog> shown_; // kept while shown, also when closed
     std::optional<std::size_t> shownSection_;
+    FieldReader fieldReader_;
+    // The shown log's heading names (none: no heading) and its fields read so far.
+    std::optional<QStringList> heading_;
+    std::map<int, FieldColumn> columns_;
     bool showNextLoaded_ = false;
     std::unique_ptr<TileLoader> tiles_;
     QLabel* statusText_;

@@ -1,13 +1,77 @@
 #pragma once
 // Logs for the viewer's tests, with figures that can be worked out by hand.
 
+#include "viewer/ViewerDialogs.h"
+
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QPointF>
+#include <QPrinter>
+#include <QSize>
+#include <QStringList>
 
 #include <cmath>
+#include <functional>
+#include <optional>
+
+#include <utime.h>
 
 namespace vx::test {
+
+// Sets the log's modification time, so that its base time is 12.06.2010 14:22:10 under TZ=UTC0.
+inline bool SetLogTime(const QString& log, long seconds = 1276352530) {
+    const utimbuf times{seconds, seconds};
+    return ::utime(QFile::encodeName(log).constData(), &times) == 0;
+}
+
+// Answers the viewer's own file dialogs from a script; an empty script cancels.
+class ScriptedViewerDialogs final : public vx::view::ViewerDialogs {
+  public:
+    ScriptedViewerDialogs() { vx::view::InstallViewerDialogs(this); }
+    ~ScriptedViewerDialogs() override { vx::view::InstallViewerDialogs(nullptr); }
+    QStringList OpenLogs(QWidget*, const QString& filter, const QString&) override {
+        filters << filter;
+        return logAnswers.isEmpty() ? QStringList() : logAnswers.takeFirst();
+    }
+    std::optional<QString> OpenFolder(QWidget*, const QString&) override {
+        return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.takeFirst();
+    }
+    std::optional<QString> SaveImage(QWidget*, const QString& path) override {
+        proposals << path;
+        return imageAnswers.isEmpty() ? std::nullopt : imageAnswers.takeFirst();
+    }
+    std::optional<QSize> ImageSize(QWidget*, const QSize& size) override {
+        sizeProposals << size;
+        return sizeAnswers.isEmpty() ? std::optional<QSize>(size) : sizeAnswers.takeFirst();
+    }
+    // Answers "Felder…" with `fieldsAnswer` applied to the choices it is given.
+    bool ChooseFields(QWidget*, QList<vx::view::FieldChoice>& choices) override {
+        fieldChoices = choices;
+        if (!fieldsAnswer)
+            return false;
+        fieldsAnswer(choices);
+        return true;
+    }
+    // Prints into `printFile` as PDF, or cancels without one.
+    bool Print(QWidget*, QPrinter& printer) override {
+        if (printFile.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        return true;
+    }
+    QList<QStringList> logAnswers;
+    QList<std::optional<QString>> folderAnswers;
+    QList<std::optional<QString>> imageAnswers;
+    QList<std::optional<QSize>> sizeAnswers; // none left: the proposed size
+    QString printFile;
+    std::function<void(QList<vx::view::FieldChoice>&)> fieldsAnswer; // none: cancel
+    QList<vx::view::FieldChoice> fieldChoices;
+    QStringList filters;
+    QStringList proposals;
+    QList<QSize> sizeProposals;
+};
 
 // Section 1: LogTime 0 to 20, baro climbing 2 m/s for 10 s from 100.0 m, then sinking 1 m/s;
 // GPS height 100 + t m, speed 30 + t km/h, position moving 0.01' north and east each second.

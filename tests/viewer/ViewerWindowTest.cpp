@@ -8,6 +8,7 @@
 
 #include "flight/FlightLog.h"
 #include "logconv/Conversions.h"
+#include "viewer/FlightListModel.h"
 #include "viewer/LogLoader.h"
 #include "viewer/PlotPanel.h"
 #include "viewer/TrackView.h"
@@ -28,9 +29,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <sys/stat.h>
@@ -42,6 +44,7 @@
 
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
+using vx::test::ScriptedViewerDialogs;
 using vx::test::TestFolder;
 using vx::test::Trigger;
 using vx::test::WriteBytes;
@@ -50,41 +53,29 @@ using vx::view::ViewerWindow;
 
 namespace {
 
-// Answers the viewer's own file dialogs from a script.
-class ScriptedViewerDialogs final : public vx::view::ViewerDialogs {
-  public:
-    ScriptedViewerDialogs() { vx::view::InstallViewerDialogs(this); }
-    ~ScriptedViewerDialogs() override { vx::view::InstallViewerDialogs(nullptr); }
-    QStringList OpenLogs(QWidget*, const QString& filter, const QString&) override {
-        filters << filter;
-        return logAnswers.isEmpty() ? QStringList() : logAnswers.takeFirst();
-    }
-    std::optional<QString> SaveImage(QWidget*, const QString& path) override {
-        proposals << path;
-        if (imageAnswers.isEmpty())
-            return std::nullopt;
-        return imageAnswers.takeFirst();
-    }
-    QList<QStringList> logAnswers;
-    QList<std::optional<QString>> imageAnswers;
-    QStringList filters;
-    QStringList proposals;
-};
+QTreeView* Tree(ViewerWindow& window) {
+    return window.findChild<QTreeView*>(QStringLiteral("logTree"));
+}
 
-QTreeWidget* Tree(ViewerWindow& window) {
-    return window.findChild<QTreeWidget*>(QStringLiteral("logTree"));
+int LogCount(ViewerWindow& window) {
+    return Tree(window)->model()->rowCount();
 }
 
 QString CursorText(ViewerWindow& window) {
     return window.findChild<QLabel*>(QStringLiteral("cursorLabel"))->text();
 }
 
-// The texts of a row of the list, column by column.
-QStringList Row(const QTreeWidgetItem* item) {
+// The texts of a row of the list as the view shows them, column by column.
+QStringList Row(const QModelIndex& index) {
     QStringList texts;
-    for (int c = 0; c < item->columnCount(); ++c)
-        texts << item->text(c);
+    const QAbstractItemModel* model = index.model();
+    for (int c = 0; c < model->columnCount(index.parent()); ++c)
+        texts << model->index(index.row(), c, index.parent()).data().toString();
     return texts;
+}
+
+void SetLogTime(const QString& log) {
+    QVERIFY(vx::test::SetLogTime(log));
 }
 
 // Opens `paths` as main does with its arguments and waits until every one is read.
@@ -97,6 +88,7 @@ void OpenAndWait(ViewerWindow& window, const QStringList& paths) {
 // The window at a fixed size and shown, with the known flight open and its plots drawn.
 void ShowKnownFlight(ViewerWindow& window, const QString& log) {
     WriteBytes(log, vx::test::KnownFlight());
+    SetLogTime(log);
     window.resize(1000, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -138,6 +130,7 @@ void ViewerWindowTest::commandLineLogIsShownWithItsSectionsAndFigures() {
     TestFolder folder;
     const QString log = folder.file(QStringLiteral("VXL00007.CSV"));
     WriteBytes(log, vx::test::KnownFlight());
+    SetLogTime(log);
     ViewerWindow window;
     window.show();
     OpenAndWait(window, vx::view::LogArguments({QStringLiteral("volantrix-view"), log}));
@@ -145,24 +138,24 @@ void ViewerWindowTest::commandLineLogIsShownWithItsSectionsAndFigures() {
     QCOMPARE(window.windowTitle(), QStringLiteral("VolantrixTool Flugansicht – VXL00007.CSV"));
     QCOMPARE(window.shownLog(), log);
     QCOMPARE(window.shownSection(), std::optional<std::size_t>(0));
-    QTreeWidget* tree = Tree(window);
-    QCOMPARE(tree->topLevelItemCount(), 1);
-    const QTreeWidgetItem* top = tree->topLevelItem(0);
-    QCOMPARE(top->text(0), QStringLiteral("VXL00007.CSV"));
-    QCOMPARE(top->text(8), QStringLiteral("2"));
-    QCOMPARE(top->childCount(), 2);
-    // Climb at 2 m/s for 10 s, sink at 1 m/s for 10 s; then a second section after a gap.
-    QCOMPARE(Row(top->child(0)),
-             QStringList({QStringLiteral("Abschnitt 1 (ab 00:00:00)"), QStringLiteral("00:00:20"),
-                          QStringLiteral("120,0 m"), QStringLiteral("120 m"),
-                          QStringLiteral("50 km/h"), QStringLiteral("0,445 km"),
-                          QStringLiteral("+2,0 m/s"), QStringLiteral("-1,0 m/s"), QString()}));
-    QCOMPARE(
-        Row(top->child(1)),
-        QStringList({QStringLiteral("Abschnitt 2 (ab 00:01:40)"), QStringLiteral("00:00:01"),
-                     QStringLiteral("50,5 m"), QStringLiteral("7 m"), QStringLiteral("0 km/h"),
-                     QStringLiteral("–"), QStringLiteral("–"), QStringLiteral("–"), QString()}));
-    QCOMPARE(tree->currentItem(), top->child(0));
+    QTreeView* tree = Tree(window);
+    const QAbstractItemModel* list = tree->model();
+    QCOMPARE(list->rowCount(), 1);
+    const QModelIndex top = list->index(0, 0);
+    QCOMPARE(Row(top), QStringList({QStringLiteral("VXL00007.CSV"), QStringLiteral("12.06.2010"),
+                                    QString()}));
+    QCOMPARE(list->rowCount(top), 2);
+    QVERIFY(tree->isExpanded(top));
+    // The flights by their times of day; a second flight after a gap.
+    QCOMPARE(Row(list->index(0, 0, top)),
+             QStringList({QStringLiteral("Flug 1, 14:22–14:22"), QStringLiteral("12.06.2010"),
+                          QStringLiteral("00:00:20")}));
+    QCOMPARE(Row(list->index(1, 0, top)),
+             QStringList({QStringLiteral("Flug 2, 14:23–14:23"), QStringLiteral("12.06.2010"),
+                          QStringLiteral("00:00:01")}));
+    QCOMPARE(tree->currentIndex(), list->index(0, 0, top));
+    QCOMPARE(window.statusBar()->findChild<QLabel*>()->text(),
+             QStringLiteral("Angezeigt: VXL00007.CSV – 2 Zeilen übersprungen"));
 }
 
 void ViewerWindowTest::dialogOpensSeveralLogsAtOnce() {
@@ -182,15 +175,15 @@ void ViewerWindowTest::dialogOpensSeveralLogsAtOnce() {
     QCOMPARE(dialogs.filters.value(0),
              QStringLiteral("Alle CSV-Dateien (*.CSV)|*.CSV|Volantrix Log-Datei (*.CSV)|"
                             "VXL?????.CSV|Alle Dateien (*.*)|*.*"));
-    QCOMPARE(Tree(window)->topLevelItemCount(), 2);
-    QCOMPARE(Tree(window)->topLevelItem(1)->text(0), QStringLiteral("VXL00002.CSV"));
+    QCOMPARE(LogCount(window), 2);
+    QCOMPARE(Tree(window)->model()->index(1, 0).data().toString(), QStringLiteral("VXL00002.CSV"));
     // The first one read is shown.
     QCOMPARE(window.shownLog(), first);
 
     // A cancelled dialog opens nothing.
     Trigger(window, QStringLiteral("actionOeffnen"));
     QVERIFY(!window.reading());
-    QCOMPARE(Tree(window)->topLevelItemCount(), 2);
+    QCOMPARE(LogCount(window), 2);
 }
 
 void ViewerWindowTest::droppedLogsOpen() {
@@ -212,7 +205,7 @@ void ViewerWindowTest::droppedLogsOpen() {
     QApplication::sendEvent(&window, &drop);
     QVERIFY(finished.wait(20000));
     QCOMPARE(window.shownLog(), log);
-    QCOMPARE(Tree(window)->topLevelItemCount(), 1);
+    QCOMPARE(LogCount(window), 1);
 
     // Text without a file is refused.
     QMimeData text;
@@ -230,8 +223,9 @@ void ViewerWindowTest::choosingASectionShowsIt() {
     ViewerWindow window;
     window.show();
     OpenAndWait(window, {log});
-    QTreeWidget* tree = Tree(window);
-    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    QTreeView* tree = Tree(window);
+    const QModelIndex top = tree->model()->index(0, 0);
+    tree->setCurrentIndex(tree->model()->index(1, 0, top));
     QCOMPARE(window.shownSection(), std::optional<std::size_t>(1));
     // The plots span the second section's time: LogTime 100 to 101.
     const auto [from, to] = window.plotPanel()->timeRange();
@@ -241,7 +235,7 @@ void ViewerWindowTest::choosingASectionShowsIt() {
     // That section has no position: the track view says so.
     QVERIFY(!window.trackView()->pixelOfSample(window.shownFlight()->Sections()[1].firstSample));
 
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    tree->setCurrentIndex(tree->model()->index(0, 0, top));
     QCOMPARE(window.shownSection(), std::optional<std::size_t>(0));
     QCOMPARE(window.plotPanel()->baroGraph()->dataCount(), 21);
 }
@@ -255,13 +249,13 @@ void ViewerWindowTest::cursorsGiveTheirValuesAndTheDifference() {
 
     QTest::mouseClick(plots, Qt::LeftButton, Qt::NoModifier, plots->pixelOf(4));
     QCOMPARE(CursorText(window),
-             QStringLiteral("A 00:00:04: Höhe baro 108,0 m, Höhe GPS 104 m, Steigen +2,0 m/s, "
+             QStringLiteral("A 14:22:14: Höhe baro 108,0 m, Höhe GPS 104 m, Steigen +2,0 m/s, "
                             "Geschw. 34 km/h"));
     QTest::mouseClick(plots, Qt::LeftButton, Qt::ShiftModifier, plots->pixelOf(14));
     QCOMPARE(CursorText(window),
-             QStringLiteral("A 00:00:04: Höhe baro 108,0 m, Höhe GPS 104 m, Steigen +2,0 m/s, "
+             QStringLiteral("A 14:22:14: Höhe baro 108,0 m, Höhe GPS 104 m, Steigen +2,0 m/s, "
                             "Geschw. 34 km/h\n"
-                            "B 00:00:14: Höhe baro 116,0 m, Höhe GPS 114 m, Steigen -1,0 m/s, "
+                            "B 14:22:24: Höhe baro 116,0 m, Höhe GPS 114 m, Steigen -1,0 m/s, "
                             "Geschw. 44 km/h\n"
                             "Δt 00:00:10, Δ Höhe +8,0 m, mittleres Steigen +0,8 m/s"));
     // B before A: the difference runs backwards.
@@ -352,10 +346,14 @@ void ViewerWindowTest::plotsSaveAsPng() {
     const QString png = folder.file(QStringLiteral("diagramm.png"));
     dialogs.imageAnswers << png;
     Trigger(window, QStringLiteral("actionDiagrammSpeichern"));
-    QCOMPARE(dialogs.proposals.value(0), folder.file(QStringLiteral("VXL00009.png")));
+    // The first time in the pictures folder, never beside the log on the card.
+    QCOMPARE(dialogs.proposals.value(0),
+             QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+                 .filePath(QStringLiteral("VXL00009.png")));
+    QCOMPARE(dialogs.sizeProposals.value(0), QSize(1600, 1000));
     QImage saved(png);
     QVERIFY(!saved.isNull());
-    QCOMPARE(saved.size(), window.plotPanel()->size() * window.plotPanel()->devicePixelRatio());
+    QCOMPARE(saved.size(), QSize(1600, 1000));
     // It shows the plots: the baro height's blue is in it.
     bool blue = false;
     for (int y = 0; y < saved.height() && !blue; ++y)
@@ -366,6 +364,8 @@ void ViewerWindowTest::plotsSaveAsPng() {
     // Cancelled: nothing written. A folder that does not exist: the error box, no file.
     dialogs.imageAnswers << std::nullopt;
     Trigger(window, QStringLiteral("actionDiagrammSpeichern"));
+    // The next time in the folder saved to last.
+    QCOMPARE(dialogs.proposals.value(1), folder.file(QStringLiteral("VXL00009.png")));
     ScriptedDialogs messages;
     dialogs.imageAnswers << folder.file(QStringLiteral("fehlt/diagramm.png"));
     Trigger(window, QStringLiteral("actionDiagrammSpeichern"));
@@ -447,8 +447,9 @@ void ViewerWindowTest::logWithoutSampleSaysSo() {
     window.show();
     OpenAndWait(window, {log});
     QCOMPARE(window.windowTitle(), QStringLiteral("VolantrixTool Flugansicht – VXL00013.CSV"));
-    const QTreeWidgetItem* top = Tree(window)->topLevelItem(0);
-    QCOMPARE(top->child(0)->text(0), QStringLiteral("keine Messwerte"));
+    const QModelIndex top = Tree(window)->model()->index(0, 0);
+    QCOMPARE(Tree(window)->model()->index(0, 0, top).data().toString(),
+             QStringLiteral("keine Messwerte"));
     window.trackView()->grab();
     QCOMPARE(window.trackView()->messageShown(),
              QStringLiteral("Das Log enthält keine Messwerte."));
@@ -463,8 +464,9 @@ void ViewerWindowTest::unreadableLogShowsTheError() {
     QSignalSpy failed(&window, &ViewerWindow::logFailed);
     OpenAndWait(window, {folder.file(QStringLiteral("VXL99999.CSV"))});
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(messages.errors, QStringList({QStringLiteral("Datei nicht gefunden")}));
-    QCOMPARE(Tree(window)->topLevelItemCount(), 0);
+    // The box names the file.
+    QCOMPARE(messages.errors, QStringList({QStringLiteral("VXL99999.CSV: Datei nicht gefunden")}));
+    QCOMPARE(LogCount(window), 0);
 }
 
 void ViewerWindowTest::longReadCanBeCancelled() {
@@ -487,7 +489,7 @@ void ViewerWindowTest::longReadCanBeCancelled() {
     QCOMPARE(cancelled.size(), 1);
     QCOMPARE(cancelled[0][0].toString(), big);
     // The queued log is dropped too, nothing is listed, and the window goes on.
-    QCOMPARE(Tree(window)->topLevelItemCount(), 0);
+    QCOMPARE(LogCount(window), 0);
     QVERIFY(!cancel->isVisible());
     OpenAndWait(window, {small});
     QCOMPARE(window.shownLog(), small);
