@@ -27,7 +27,7 @@ std::optional<std::vector<std::string>> ReadLogHeading(const std::filesystem::pa
     Sample sample{};
     std::string_view line;
     while (reader.NextLine(line)) {
-        if (IsLogDataLine(line)) {
+        if (line.size() <= kLongestSampleLine && IsLogDataLine(line)) {
             SplitLogLine(line, record, kLogFieldCount);
             if (ReadSample(record.fields, sample))
                 return std::nullopt; // the first sample: no heading before it
@@ -63,7 +63,7 @@ ReadLogField(const std::filesystem::path& log, std::size_t field, const std::ato
             if (cancel && cancel->load(std::memory_order_relaxed))
                 return std::nullopt;
         }
-        if (!IsLogDataLine(line))
+        if (line.size() > kLongestSampleLine || !IsLogDataLine(line))
             continue;
         // The first fields split alike however many are split: the same samples as the analysis.
         SplitLogLine(line, record, std::max(kSampleFields, field + 1));

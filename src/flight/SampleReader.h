@@ -1,0 +1,54 @@
+#pragma once
+// The walk over a log that the flight analysis and the summary share: the samples in order and,
+// as they pass, the lines that were no sample. It keeps no line longer than a sample can be, so
+// its memory stays small whatever the log holds, and it comes back now and then even while it
+// passes over lines that count for nothing, so that its caller can report progress and cancel.
+
+#include "flight/Sample.h"
+#include "flight/SampleLine.h"
+#include "logconv/LogLine.h"
+#include "logconv/LogReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace vx {
+
+class SampleReader {
+  public:
+    // A line whose text is longer is no sample; it is passed over without being kept.
+    static constexpr std::size_t kLongestLine = kLongestSampleLine;
+
+    // Opens the log; throws vx::Failure as LogReader does.
+    explicit SampleReader(const std::filesystem::path& log);
+
+    enum class Found {
+        Sample,  // a data line with the four values of a sample: Current()
+        Skipped, // a data line that is no sample
+        Damaged, // after the first data line, no data line but one cut short: it begins with a
+                 // digit and holds a semicolon
+        Nothing, // some lines passed over that count for nothing
+    };
+    // Reads on to the next thing found, or for at most about kBytesPerStep without; false at
+    // the end of the log.
+    bool Next(Found& found);
+    static constexpr std::uint64_t kBytesPerStep = 64 * 1024;
+
+    const Sample& Current() const { return sample_; } // after Found::Sample, with climbRate 0
+    std::uint64_t BytesRead() const { return reader_.BytesRead(); }
+    // Lines over kLongestLine that hold a semicolon (the others count for nothing at all).
+    std::uint64_t LongLines() const { return longLines_; }
+    LocalDateTime ModificationTime() const { return reader_.ModificationTime(); }
+
+  private:
+    bool Classify(const BoundedLine& line, Found& found);
+
+    LogReader reader_;
+    LogRecord record_;
+    Sample sample_{};
+    bool dataSeen_ = false;
+    std::uint64_t longLines_ = 0;
+};
+
+} // namespace vx
