@@ -49,6 +49,8 @@ class TForm1 : public QMainWindow {
     void nachGPX1Click();
     void frSkyplotter1Click();
     void Info1Click();
+    void IGCAngaben1Click();
+    void nachIGC1Click();
 
   private:
     void FormCreate();
