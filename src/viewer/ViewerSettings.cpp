@@ -1,5 +1,6 @@
 #include "ViewerSettings.h"
 
+#include "flight/ClimbPhases.h"
 #include "settings/ToolSettings.h"
 
 #include <QDir>
@@ -119,6 +120,71 @@ void ViewerSettings::setShownFields(const QList<int>& fields) {
     for (int field : fields)
         texts << QString::number(field + 1);
     settings_.setValue(QStringLiteral("Ansicht/Felder"), texts.join(QLatin1Char(',')));
+}
+
+namespace {
+
+int IntSetting(const QSettings& settings, const QString& key, int fallback, int low, int high) {
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok ? std::clamp(value, low, high) : fallback;
+}
+
+double DecimalSetting(const QSettings& settings, const QString& key, double fallback, double low,
+                      double high) {
+    bool ok = false;
+    const double value = settings.value(key).toString().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+} // namespace
+
+int ViewerSettings::climbWindow() const {
+    return IntSetting(settings_, QStringLiteral("Steigen/Mittelung"), vx::kDefaultClimbWindow,
+                      vx::kShortestClimbWindow, vx::kLongestClimbWindow);
+}
+
+void ViewerSettings::setClimbWindow(int seconds) {
+    settings_.setValue(QStringLiteral("Steigen/Mittelung"), seconds);
+}
+
+double ViewerSettings::climbScaleLimit() const {
+    return DecimalSetting(settings_, QStringLiteral("Steigen/Farbskala"), kDefaultClimbScaleLimit,
+                          kSmallestClimbScaleLimit, kLargestClimbScaleLimit);
+}
+
+void ViewerSettings::setClimbScaleLimit(double metresPerSecond) {
+    settings_.setValue(QStringLiteral("Steigen/Farbskala"), QString::number(metresPerSecond));
+}
+
+double ViewerSettings::phaseMinClimb() const {
+    return DecimalSetting(settings_, QStringLiteral("Aufwinde/Mindeststeigen"),
+                          vx::ClimbRules{}.minClimbCentimetres / 100.0, 0.0,
+                          vx::kMostClimbCentimetres / 100.0);
+}
+
+void ViewerSettings::setPhaseMinClimb(double metresPerSecond) {
+    settings_.setValue(QStringLiteral("Aufwinde/Mindeststeigen"), QString::number(metresPerSecond));
+}
+
+int ViewerSettings::phaseJoinSeconds() const {
+    return IntSetting(settings_, QStringLiteral("Aufwinde/Verbinden"),
+                      static_cast<int>(vx::ClimbRules{}.joinSeconds), 0,
+                      static_cast<int>(vx::kLongestJoinSeconds));
+}
+
+void ViewerSettings::setPhaseJoinSeconds(int seconds) {
+    settings_.setValue(QStringLiteral("Aufwinde/Verbinden"), seconds);
+}
+
+int ViewerSettings::phaseMinDuration() const {
+    return IntSetting(settings_, QStringLiteral("Aufwinde/Mindestdauer"),
+                      static_cast<int>(vx::ClimbRules{}.minDurationSeconds), 0,
+                      static_cast<int>(vx::kLongestMinDurationSeconds));
+}
+
+void ViewerSettings::setPhaseMinDuration(int seconds) {
+    settings_.setValue(QStringLiteral("Aufwinde/Mindestdauer"), seconds);
 }
 
 } // namespace vx::view

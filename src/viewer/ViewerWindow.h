@@ -35,6 +35,7 @@ struct ConversionFormat;
 
 namespace vx::view {
 
+class ClimbPanel;
 class FlightListModel;
 struct FlightPage;
 class PlotPanel;
@@ -82,6 +83,7 @@ class ViewerWindow : public QMainWindow {
     static QString tileCacheFolder();
     TileLoader* tileLoader() const { return tiles_.get(); }
 
+    ClimbPanel* climbPanel() const { return climbs_; }
     TrackView* trackView() const;
     PlotPanel* plotPanel() const;
 
@@ -116,6 +118,9 @@ class ViewerWindow : public QMainWindow {
     void readFields();
     void updateFieldPlots();
     void showAbout();
+    void climbChoiceChanged();
+    void updatePhases();
+    void choosePhase(int phase);
     void print();
     void rebuildRecentMenu();
     void buildConversionMenu();
@@ -143,6 +148,7 @@ class ViewerWindow : public QMainWindow {
     QProgressBar* progress_;
     QPushButton* cancel_;
     QString lastFolder_;
+    ClimbPanel* climbs_;
 };
 
 } // namespace vx::view
