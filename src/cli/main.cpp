@@ -82,19 +82,20 @@ std::string Usage() {
         id.resize(12, ' ');
         text += "  " + id + format.caption + "\n";
     }
-    text += "\n"
-            "--firmware N  FirmwareVersion für skyplotter und igc (sonst aus VolantrixTool.ini, 0 "
-            "ohne Datei)\n"
-            "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n"
-            "--climbs      eine Tabelle der Aufwinde (Steigphasen) je Flugabschnitt\n"
-            "--climb-window W    Steigen gemittelt über W s, 1 bis 30 (Vorgabe 2)\n"
-            "--climb-min C       ein Aufwind steigt mit mindestens C m/s, 0 bis 20, höchstens\n"
-            "                    zwei Nachkommastellen (Vorgabe 0.5)\n"
-            "--climb-join G      Aufwinde weniger als G s auseinander werden einer, 0 bis 600\n"
-            "                    (Vorgabe 10)\n"
-            "--climb-duration D  kürzere Aufwinde als D s zählen nicht, 0 bis 3600 (Vorgabe 20)\n"
-            "\n"
-            "IGC-OPTION (für igc, sonst aus VolantrixTool.ini, Abschnitt [IGC]):\n";
+    text +=
+        "\n"
+        "--firmware N  FirmwareVersion für skyplotter und igc (sonst aus VolantrixTool.ini, 0 ohne "
+        "Datei)\n"
+        "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n"
+        "--climbs      eine Tabelle der Aufwinde (Steigphasen) je Flugabschnitt\n"
+        "--climb-window W    Steigen gemittelt über W s, 1 bis 30 (Vorgabe 2)\n"
+        "--climb-min C       ein Aufwind steigt mit mindestens C m/s, 0 bis 20, höchstens\n"
+        "                    zwei Nachkommastellen (Vorgabe 0.5)\n"
+        "--climb-join G      Aufwinde weniger als G s auseinander werden einer, 0 bis 600\n"
+        "                    (Vorgabe 10)\n"
+        "--climb-duration D  kürzere Aufwinde als D s zählen nicht, 0 bis 3600 (Vorgabe 20)\n"
+        "\n"
+        "IGC-OPTION (für igc, sonst aus VolantrixTool.ini, Abschnitt [IGC]):\n";
     for (const IgcOption& option : kIgcOptions) {
         std::string name = std::string(option.name) + " TEXT";
         name.resize(26, ' ');
@@ -181,7 +182,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
         const std::string_view name = arg.substr(0, equals);
         std::string_view value;
         const IgcOption* igcOption = FindIgcOption(name);
-        if (name == "--to" || name == "--firmware" || IsClimbOption(name) || igcOption) {
+        if (name == "--to" || name == "--firmware" || igcOption || IsClimbOption(name)) {
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < argc) {

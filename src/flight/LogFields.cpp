@@ -1,6 +1,7 @@
 #include "flight/LogFields.h"
 
 #include "flight/SampleLine.h"
+#include "flight/SampleReader.h"
 #include "logconv/LogLine.h"
 #include "logconv/LogReader.h"
 #include "logconv/NumberParse.h"
@@ -11,8 +12,6 @@
 namespace vx {
 
 namespace {
-
-constexpr unsigned kLinesBetweenChecks = 4096;
 
 bool IsNumber(std::string_view text) {
     std::int32_t value = 0;
@@ -25,17 +24,20 @@ std::optional<std::vector<std::string>> ReadLogHeading(const std::filesystem::pa
     LogReader reader(log);
     LogRecord record;
     Sample sample{};
-    std::string_view line;
-    while (reader.NextLine(line)) {
-        if (line.size() <= kLongestSampleLine && IsLogDataLine(line)) {
-            SplitLogLine(line, record, kLogFieldCount);
+    BoundedLine line;
+    while (reader.NextLine(SampleReader::kLongestLine, line)) {
+        if (!line.complete || line.tooLong)
+            continue; // too long for a heading or a sample
+        const std::string_view text = line.text;
+        if (IsLogDataLine(text)) {
+            SplitLogLine(text, record, kLogFieldCount);
             if (ReadSample(record.fields, sample))
                 return std::nullopt; // the first sample: no heading before it
         }
-        const auto separators = std::count(line.begin(), line.end(), ';');
+        const auto separators = std::count(text.begin(), text.end(), ';');
         if (separators != 16 && separators != 17)
             continue;
-        SplitLogLine(line, record, kLogFieldCount);
+        SplitLogLine(text, record, kLogFieldCount);
         const bool allNumbers =
             std::all_of(record.fields.begin(), record.fields.end(),
                         [](std::string_view field) { return field.empty() || IsNumber(field); });
@@ -51,26 +53,18 @@ std::optional<std::vector<std::string>> ReadLogHeading(const std::filesystem::pa
 
 std::optional<std::vector<std::int32_t>>
 ReadLogField(const std::filesystem::path& log, std::size_t field, const std::atomic<bool>* cancel) {
-    LogReader reader(log);
-    LogRecord record;
-    Sample sample{};
-    std::string_view line;
+    // The analysis's own walk: the same lines become samples, long lines passed over alike.
+    SampleReader reader(log, field + 1);
     std::vector<std::int32_t> values;
-    unsigned untilCheck = kLinesBetweenChecks;
-    while (reader.NextLine(line)) {
-        if (--untilCheck == 0) {
-            untilCheck = kLinesBetweenChecks;
-            if (cancel && cancel->load(std::memory_order_relaxed))
-                return std::nullopt;
-        }
-        if (line.size() > kLongestSampleLine || !IsLogDataLine(line))
+    SampleReader::Found found{};
+    while (reader.Next(found)) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return std::nullopt;
+        if (found != SampleReader::Found::Sample)
             continue;
-        // The first fields split alike however many are split: the same samples as the analysis.
-        SplitLogLine(line, record, std::max(kSampleFields, field + 1));
-        if (!ReadSample(record.fields, sample))
-            continue;
+        const std::span<const std::string_view> fields = reader.Fields();
         std::int32_t value = kNoFieldValue;
-        if (field < record.fields.size() && !ReadInt32(record.fields[field], value))
+        if (field >= fields.size() || !ReadInt32(fields[field], value))
             value = kNoFieldValue;
         values.push_back(value);
     }

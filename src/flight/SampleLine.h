@@ -14,9 +14,6 @@ namespace vx {
 // The fields of a data line that a sample needs: up to the speed.
 inline constexpr std::size_t kSampleFields = kSpeedField + 1;
 
-// A line whose text is longer is no sample; the analysis passes over it without keeping it.
-inline constexpr std::size_t kLongestSampleLine = 4096;
-
 // The sample of a data line's fields (split with at least kSampleFields), or false when it holds
 // none.
 bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample);

@@ -1,7 +1,8 @@
 #include "flight/SampleReader.h"
 
-#include "flight/SampleLine.h"
+#include "logconv/NumberParse.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,25 @@ bool IsDigit(char c) {
 
 } // namespace
 
-SampleReader::SampleReader(const std::filesystem::path& log) : reader_(log) {
+bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample) {
+    if (fields.size() < kSampleFields)
+        return false;
+    if (!ReadInt32(fields[kLogTimeField], sample.logTime) ||
+        !ReadInt32(fields[kBaroHeightField], sample.baroHeight) ||
+        !ReadInt32(fields[kGpsHeightField], sample.gpsHeight) ||
+        !ReadInt32(fields[kSpeedField], sample.speed))
+        return false;
+    sample.hasPosition = fields[kLongitudeField] != "0" && fields[kLatitudeField] != "0" &&
+                         ReadInt32(fields[kLongitudeField], sample.longitude) &&
+                         ReadInt32(fields[kLatitudeField], sample.latitude);
+    if (!sample.hasPosition)
+        sample.longitude = sample.latitude = 0;
+    sample.climbRate = 0;
+    return true;
+}
+
+SampleReader::SampleReader(const std::filesystem::path& log, std::size_t fieldsRead)
+    : reader_(log), fieldsRead_(std::max(fieldsRead, kSampleFields)) {
     reader_.PassOverLinesWithoutSemicolon(); // neither a data line nor a damaged one
 }
 
@@ -55,7 +74,7 @@ bool SampleReader::Classify(const BoundedLine& line, Found& found) {
                text.find(';') != std::string_view::npos;
     }
     dataSeen_ = true;
-    SplitLogLine(text, record_, kSampleFields);
+    SplitLogLine(text, record_, fieldsRead_);
     found = ReadSample(record_.fields, sample_) ? Found::Sample : Found::Skipped;
     return true;
 }

@@ -12,16 +12,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 namespace vx {
 
 class SampleReader {
   public:
     // A line whose text is longer is no sample; it is passed over without being kept.
-    static constexpr std::size_t kLongestLine = kLongestSampleLine;
+    static constexpr std::size_t kLongestLine = 4096;
 
-    // Opens the log; throws vx::Failure as LogReader does.
-    explicit SampleReader(const std::filesystem::path& log);
+    // Opens the log; throws vx::Failure as LogReader does. A reader of further fields of the
+    // samples' lines asks for them: fields 0 to `fieldsRead` - 1 (at least kSampleFields).
+    explicit SampleReader(const std::filesystem::path& log, std::size_t fieldsRead = kSampleFields);
 
     enum class Found {
         Sample,  // a data line with the four values of a sample: Current()
@@ -36,6 +39,9 @@ class SampleReader {
     static constexpr std::uint64_t kBytesPerStep = 64 * 1024;
 
     const Sample& Current() const { return sample_; } // after Found::Sample, with climbRate 0
+    // The fields of the current sample's line (fewer where the line has fewer), valid until the
+    // next call of Next().
+    std::span<const std::string_view> Fields() const { return record_.fields; }
     std::uint64_t BytesRead() const { return reader_.BytesRead(); }
     // Lines over kLongestLine that hold a semicolon (the others count for nothing at all).
     std::uint64_t LongLines() const { return longLines_; }
@@ -46,6 +52,7 @@ class SampleReader {
 
     LogReader reader_;
     LogRecord record_;
+    std::size_t fieldsRead_;
     Sample sample_{};
     bool dataSeen_ = false;
     std::uint64_t longLines_ = 0;

@@ -1,6 +1,8 @@
 #include "IniText.h"
 
 #include "fileio/AsciiCase.h"
+#include "fileio/Failure.h"
+#include "fileio/Platform.h"
 
 namespace vx {
 
@@ -16,6 +18,31 @@ std::string_view Trim(std::string_view s) {
 }
 
 } // namespace
+
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& file) {
+    try {
+        platform::InputFile in(file);
+        if (in.Size() > kLargestSettingsFile)
+            return std::nullopt;
+        std::string text(static_cast<std::size_t>(in.Size()), '\0');
+        std::size_t used = 0;
+        for (;;) {
+            if (used == text.size()) {
+                if (text.size() > kLargestSettingsFile)
+                    return std::nullopt; // it grew while we read it
+                text.resize(text.size() + 4096);
+            }
+            const std::size_t n = in.Read(text.data() + used, text.size() - used);
+            if (n == 0)
+                break;
+            used += n;
+        }
+        text.resize(used);
+        return text;
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
 
 IniText::IniText(std::string_view text) {
     if (text.starts_with(kUtf8ByteOrderMark)) {

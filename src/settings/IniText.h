@@ -4,6 +4,8 @@
 // A leading UTF-8 byte-order mark (as some Windows editors write one) is no part of the first
 // line, and it is written back.
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,5 +50,12 @@ class IniText {
     bool byteOrderMark_ = false;
     std::string newline_ = "\n";
 };
+
+// A settings file is a few hundred bytes; anything beyond this is not one.
+inline constexpr std::uint64_t kLargestSettingsFile = 1024 * 1024;
+
+// A settings file's whole text; nullopt when it cannot be read, is no regular file (a FIFO, a
+// device, also behind a link) or is larger than any settings file. Never waits for a writer.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& file);
 
 } // namespace vx

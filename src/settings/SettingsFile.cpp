@@ -10,12 +10,7 @@
 
 namespace vx {
 
-namespace {
-
-// A settings file is a few hundred bytes; anything beyond this is not one.
-constexpr std::uint64_t kLargestSettingsFile = 1024 * 1024;
-
-} // namespace
+// kLargestSettingsFile (IniText.h) bounds what is read.
 
 std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
     try {

@@ -111,7 +111,8 @@ class PlotPanel : public QCustomPlot {
     QCPItemStraightLine* cursorLine(QCPAxisRect* rect, int cursor);
     void feedField(const FieldRect& field, std::size_t lo, std::size_t hi, double from, double to,
                    std::size_t columns);
-    void rangeChanged(const QCPRange& range);
+    void rangeChanged(const QCPRange& asked);
+    QCPRange boundedRange(QCPRange range) const;
     void refeed();
     void fitValueAxes();
     void updateCursorLines();

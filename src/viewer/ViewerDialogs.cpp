@@ -1,5 +1,7 @@
 #include "ViewerDialogs.h"
 
+#include "widgets/ChosenPath.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -7,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QUrl>
 
 namespace vx::view {
 
@@ -38,7 +41,11 @@ class QtViewerDialogs final : public ViewerDialogs {
         dialog.setWindowTitle(QStringLiteral("Log öffnen"));
         if (dialog.exec() != QDialog::Accepted)
             return {};
-        return dialog.selectedFiles();
+        // Through the URLs, which keep the bytes of a name that is no UTF-8.
+        QStringList paths;
+        for (const QUrl& url : dialog.selectedUrls())
+            paths << vx::ui::PathTextOfUrl(url);
+        return paths;
     }
     std::optional<QString> OpenFolder(QWidget* parent, const QString& folder) override {
         const QString chosen = QFileDialog::getExistingDirectory(

@@ -7,6 +7,7 @@
 #include "FlightText.h"
 #include "PlotPanel.h"
 #include "TileLoader.h"
+#include "TileServerDialog.h"
 #include "TrackView.h"
 #include "ViewerDialogs.h"
 #include "ui_ViewerWindow.h"
@@ -23,6 +24,7 @@
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
+#include "widgets/OuterGeometry.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -33,7 +35,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QPrinter>
@@ -204,6 +205,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionKarteOsm, &QAction::triggered, this,
             [this] { setMap(MapChoice::OpenStreetMap); });
     connect(ui_->actionKachelServer, &QAction::triggered, this, &ViewerWindow::askTileServer);
+    connect(ui_->actionKarteNeuLaden, &QAction::triggered, this, &ViewerWindow::reloadMap);
     connect(cancel_, &QPushButton::clicked, this, &ViewerWindow::cancelReading);
     connect(climbs_, &ClimbPanel::choiceChanged, this, &ViewerWindow::climbChoiceChanged);
     connect(climbs_, &ClimbPanel::phaseChosen, this, &ViewerWindow::choosePhase);
@@ -218,6 +220,11 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
         if (!columns_.empty())
             updateFigures();
     });
+    connect(ui_->trackView, &TrackView::sampleClicked, this, [this](std::size_t sample, bool b) {
+        if (const vx::FlightLog* log = shownFlight())
+            ui_->plotPanel->placeCursor(b ? PlotPanel::Cursor::B : PlotPanel::Cursor::A,
+                                        log->SampleAt(sample).logTime);
+    });
 
     connect(&loader_, &LogLoader::started, this, &ViewerWindow::readingStarted);
     connect(&loader_, &LogLoader::progress, progress_, &QProgressBar::setValue);
@@ -225,7 +232,9 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(&loader_, &LogLoader::failed, this, [this](const QString& path, const QString& text) {
         const QString name = QFileInfo(path).fileName();
         statusText_->setText(QStringLiteral("%1 konnte nicht gelesen werden.").arg(name));
-        vx::ui::CurrentDialogs().Error(this, name + QStringLiteral(": ") + text);
+        const QString notAFile = vx::ui::NotAFileMessage(path);
+        vx::ui::CurrentDialogs().Error(this, notAFile.isEmpty() ? name + QStringLiteral(": ") + text
+                                                                : notAFile);
         emit logFailed(path);
     });
     connect(&loader_, &LogLoader::cancelled, this, [this](const QString& path) {
@@ -238,8 +247,12 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     buildConversionMenu();
     rebuildRecentMenu();
     const QByteArray geometry = settings_.geometry();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    // A stored geometry is fitted into the screen: a huge or far-off one is of no use.
+    // Placed by its outer rectangle, so that the frame stays on the screen too.
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        if (vx::ui::FittedIntoScreen(frameGeometry()) != frameGeometry())
+            (new vx::ui::WindowPlacement(this))->Place(frameGeometry());
+    }
     setMap(settings_.map());
     setClockTime(settings_.clockTime());
     ClimbChoice climbChoice;
@@ -368,6 +381,11 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
     if (logIndex < 0 || logIndex >= list_->logCount())
         return;
     const bool otherLog = shownPath_ != list_->path(logIndex) || shown_ != list_->log(logIndex);
+    if (otherLog) {
+        // The views let go of the log shown so far before it may go.
+        ui_->trackView->setFlight(nullptr, 0);
+        ui_->plotPanel->setFlight(nullptr, 0);
+    }
     shownPath_ = list_->path(logIndex);
     shown_ = list_->log(logIndex);
     shownSection_ = section;
@@ -381,8 +399,6 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
     if (section < log->Sections().size()) {
         ui_->trackView->setFlight(log, section);
         ui_->plotPanel->setFlight(log, section);
-        if (log->Sections()[section].statistics.withPosition == 0)
-            ui_->trackView->setMessage(QStringLiteral("Keine Positionen in diesem Flug"));
     } else {
         ui_->trackView->setFlight(nullptr, 0);
         ui_->plotPanel->setFlight(nullptr, 0);
@@ -473,6 +489,7 @@ void ViewerWindow::closeLog(int logIndex) {
         shownSection_.reset();
         showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
         shown_.reset();
+        statusText_->clear();
         if (list_->logCount() > 0)
             showSection(std::min(logIndex, list_->logCount() - 1), 0);
     } else if (shownSection_) {
@@ -500,10 +517,8 @@ void ViewerWindow::updateTitle() {
     ui_->menuKonvertieren->setEnabled(shown);
     if (loader_.busy())
         return; // the status bar tells of the reading
-    if (!shown) {
-        statusText_->clear();
-        return;
-    }
+    if (!shown)
+        return; // what the status bar says meanwhile (a note on the map) stays
     QString status = QStringLiteral("Angezeigt: ") + name;
     if (shown_->SampleCount() == 0)
         status += QStringLiteral(": ") + kNoSample;
@@ -607,8 +622,11 @@ void ViewerWindow::rebuildRecentMenu() {
     const QStringList files = settings_.recentFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        QAction* action = ui_->menuZuletzt->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        // An "&" of the path is shown as it is, not taken for a mnemonic.
+        const QString shown = vx::ui::ShownPathText(QDir::toNativeSeparators(path))
+                                  .replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action =
+            ui_->menuZuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] { openLogs({path}); });
     }
     ui_->menuZuletzt->setEnabled(!files.isEmpty());
@@ -684,6 +702,10 @@ void ViewerWindow::savePlot() {
         if (!asked)
             return;
         size = *asked;
+    }
+    if (const QString notAFile = vx::ui::NotAFileMessage(*chosen); !notAFile.isEmpty()) {
+        vx::ui::CurrentDialogs().Error(this, notAFile);
+        return;
     }
     vx::ui::RunCommand(this, [this, &chosen, format, size] {
         const std::filesystem::path target = vx::ui::ToPath(*chosen);
@@ -792,20 +814,31 @@ void ViewerWindow::setMap(MapChoice choice) {
     }
     if (!tiles_)
         tiles_ = std::make_unique<TileLoader>(tileCacheFolder());
-    tiles_->setUrlTemplate(settings_.tileUrl());
+    // A stored URL that is not allowed is not used, not even in its place the default server's:
+    // the note says why no map appears, and the dialog proposes the default.
+    const QString rejected = settings_.rejectedTileUrl();
+    if (!rejected.isEmpty())
+        statusText_->setText(
+            QStringLiteral("Kachel-Adresse nicht verwendet, nur http und https: %1").arg(rejected));
+    tiles_->setUrlTemplate(rejected.isEmpty() ? settings_.tileUrl() : rejected);
     tiles_->retry();
+    ui_->trackView->setAttribution(settings_.tileAttribution());
     ui_->trackView->setTileLoader(tiles_.get());
 }
 
-void ViewerWindow::askTileServer() {
-    bool ok = false;
-    const QString url =
-        QInputDialog::getText(this, QStringLiteral("Kachel-Server"),
-                              QStringLiteral("Adresse der Kacheln mit {z}, {x} und {y}:"),
-                              QLineEdit::Normal, settings_.tileUrl(), &ok);
-    if (!ok || url.trimmed().isEmpty())
+void ViewerWindow::reloadMap() {
+    if (!tiles_)
         return;
-    settings_.setTileUrl(url.trimmed());
+    tiles_->retry();
+    ui_->trackView->update();
+}
+
+void ViewerWindow::askTileServer() {
+    TileServerDialog dialog(settings_.tileUrl(), settings_.tileAttribution(), this);
+    if (dialog.exec() != QDialog::Accepted || !IsTileUrlAllowed(dialog.url()))
+        return;
+    settings_.setTileUrl(dialog.url());
+    settings_.setTileAttribution(dialog.attribution());
     settings_.sync();
     if (tiles_)
         setMap(MapChoice::OpenStreetMap);
@@ -828,7 +861,7 @@ void ViewerWindow::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << vx::ui::PathTextOfUrl(url);
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

@@ -1,5 +1,6 @@
 // volantrix-view: shows Volantrix logs as track, heights, climb and speed.
 #include "viewer/ViewerWindow.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/QtTranslations.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     vx::ui::InstallGermanQtTexts(application);
     vx::view::ViewerWindow window;
     window.show();
-    window.openLogs(vx::view::LogArguments(QApplication::arguments()));
+    // The arguments' bytes as the system gave them: a name need not be UTF-8.
+    window.openLogs(vx::ui::PathArguments(argc, argv));
     return application.exec();
 }

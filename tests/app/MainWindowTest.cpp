@@ -435,7 +435,12 @@ void MainWindowTest::windowTakesGeometryFromSettingsFile() {
                                       "Height=400\r\n[OptionInt]\r\nOptionInt=1\r\n");
     TForm1 window;
     window.show();
-    QCOMPARE(window.frameGeometry(), QRect(-100, 32, 600, 400));
+    QCOMPARE(window.toolSettings().left, -100);
+    QCOMPARE(window.toolSettings().top, 32);
+    QCOMPARE(window.toolSettings().width, 600);
+    QCOMPARE(window.toolSettings().height, 400);
+    // Shown at that place moved into the screen: 100 pixels of it would be off to the left.
+    QCOMPARE(window.frameGeometry(), QRect(0, 32, 600, 400));
     QCOMPARE(window.toolSettings().OptionInt, 1);
 }
 

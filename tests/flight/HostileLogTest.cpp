@@ -130,6 +130,14 @@ TEST(HostileLog, PassesOverLongLinesInSmallMemory) {
         EXPECT_EQ(flight->SkippedLines(), c.skipped) << c.log.what;
         EXPECT_EQ(flight->DamagedLines(), c.damaged) << c.log.what;
         EXPECT_EQ(flight->LongLines(), c.longLines) << c.log.what;
+
+        std::string rows; // the summary reads alike
+        peakBytes = liveBytes.load();
+        const std::size_t summaryBefore = peakBytes;
+        WriteSummaryRows(dir / "log.csv", "log", kDefaultClimbWindow,
+                         [&rows](std::string_view text) { rows += text; });
+        EXPECT_LT(peakBytes - summaryBefore, kMegabyte) << c.log.what;
+        EXPECT_TRUE(rows == SummaryRows("log", *flight)) << c.log.what;
     }
 }
 
