@@ -381,11 +381,8 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
     if (logIndex < 0 || logIndex >= list_->logCount())
         return;
     const bool otherLog = shownPath_ != list_->path(logIndex) || shown_ != list_->log(logIndex);
-    if (otherLog) {
-        // The views let go of the log shown so far before it may go.
-        ui_->trackView->setFlight(nullptr, 0);
-        ui_->plotPanel->setFlight(nullptr, 0);
-    }
+    // The views point into the log shown so far until they are given the new one.
+    const std::shared_ptr<const vx::FlightLog> previous = shown_;
     shownPath_ = list_->path(logIndex);
     shown_ = list_->log(logIndex);
     shownSection_ = section;
@@ -693,6 +690,12 @@ void ViewerWindow::savePlot() {
     std::optional<QString> chosen = CurrentViewerDialogs().SaveImage(this, proposed);
     if (!chosen)
         return;
+    // A FIFO or a device chosen is named as what it is, whatever the picture would be called.
+    for (const QString& path : {*chosen, *chosen + QStringLiteral(".png")})
+        if (const QString notAFile = vx::ui::NotAFileMessage(path); !notAFile.isEmpty()) {
+            vx::ui::CurrentDialogs().Error(this, notAFile);
+            return;
+        }
     if (!PageFormatOf(*chosen))
         *chosen += QStringLiteral(".png");
     const PageFormat format = *PageFormatOf(*chosen);
@@ -702,10 +705,6 @@ void ViewerWindow::savePlot() {
         if (!asked)
             return;
         size = *asked;
-    }
-    if (const QString notAFile = vx::ui::NotAFileMessage(*chosen); !notAFile.isEmpty()) {
-        vx::ui::CurrentDialogs().Error(this, notAFile);
-        return;
     }
     vx::ui::RunCommand(this, [this, &chosen, format, size] {
         const std::filesystem::path target = vx::ui::ToPath(*chosen);
