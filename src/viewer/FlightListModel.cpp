@@ -26,7 +26,12 @@ std::optional<QDateTime> FirstFlightTime(const vx::FlightLog& log) {
 
 FlightListModel::FlightListModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-int FlightListModel::addLog(const QString& path, std::shared_ptr<const vx::FlightLog> log) {
+void FlightListModel::useClimbWindow(int row, int seconds) {
+    if (row >= 0 && row < logCount() && logs_[row].log->ClimbWindowSeconds() != seconds)
+        logs_[row].log->UseClimbWindow(seconds);
+}
+
+int FlightListModel::addLog(const QString& path, std::shared_ptr<vx::FlightLog> log) {
     if (const std::optional<int> row = rowOf(path)) {
         // The flights change all at once: the view forgets the old ones.
         beginResetModel();

@@ -28,11 +28,13 @@ class FlightListModel : public QAbstractItemModel {
     explicit FlightListModel(QObject* parent = nullptr);
 
     // Adds a log, or replaces the reading of a log of the same path; its row.
-    int addLog(const QString& path, std::shared_ptr<const vx::FlightLog> log);
+    int addLog(const QString& path, std::shared_ptr<vx::FlightLog> log);
     void removeLog(int row);
     int logCount() const { return static_cast<int>(logs_.size()); }
     QString path(int row) const { return logs_[row].path; }
-    const std::shared_ptr<const vx::FlightLog>& log(int row) const { return logs_[row].log; }
+    std::shared_ptr<const vx::FlightLog> log(int row) const { return logs_[row].log; }
+    // Averages a log's climb over another window (its figures and series follow).
+    void useClimbWindow(int row, int seconds);
     std::optional<int> rowOf(const QString& path) const;
 
     // The log row of an index, and the flight (section) for a flight's row.
@@ -59,7 +61,7 @@ class FlightListModel : public QAbstractItemModel {
   private:
     struct Entry {
         QString path;
-        std::shared_ptr<const vx::FlightLog> log;
+        std::shared_ptr<vx::FlightLog> log;
         int fetched = 0; // flights handed to the view
     };
     int flightRows(const Entry& entry) const; // every row the log will have

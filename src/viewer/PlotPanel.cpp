@@ -167,6 +167,9 @@ QList<QCPAxisRect*> PlotPanel::rects() const {
 }
 
 void PlotPanel::setFieldPlots(const QList<FieldPlot>& plots) {
+    for (QCPAbstractItem* item : bands_)
+        removeItem(item);
+    bands_.clear();
     for (FieldRect& field : fields_) {
         removeGraph(field.graph);
         for (QCPItemStraightLine* line : field.lines)
@@ -199,6 +202,7 @@ void PlotPanel::setFieldPlots(const QList<FieldPlot>& plots) {
         time->setLabel(rect == all.last() ? timeAxisLabel() : QString());
     }
     setMinimumHeight(240 + 70 * static_cast<int>(fields_.size()));
+    rebuildBands();
     refeed();
     replot();
 }
@@ -209,6 +213,8 @@ void PlotPanel::setFlight(const vx::FlightLog* log, std::size_t section) {
     cursors_[0].reset();
     cursors_[1].reset();
     zoomedAxes_.clear();
+    phaseSpans_.clear();
+    rebuildBands();
     setClockTime(clockTime_);
     updateCursorLines();
     if (!log_) {
@@ -507,6 +513,64 @@ void PlotPanel::clearCursors() {
     updateCursorLines();
     replot();
     emit cursorsChanged();
+}
+
+void PlotPanel::setCursors(std::optional<std::size_t> a, std::optional<std::size_t> b) {
+    cursors_[0] = log_ ? a : std::nullopt;
+    cursors_[1] = log_ ? b : std::nullopt;
+    updateCursorLines();
+    replot();
+    emit cursorsChanged();
+}
+
+void PlotPanel::setPhases(const std::vector<std::pair<double, double>>& spans) {
+    phaseSpans_ = spans;
+    rebuildBands();
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void PlotPanel::rebuildBands() {
+    for (QCPAbstractItem* item : bands_)
+        removeItem(item);
+    bands_.clear();
+    if (!layer(QStringLiteral("phases")))
+        addLayer(QStringLiteral("phases"), layer(QStringLiteral("grid")), QCustomPlot::limBelow);
+    for (std::size_t i = 0; i < phaseSpans_.size(); ++i)
+        for (QCPAxisRect* rect : rects()) {
+            auto* band = new QCPItemRect(this);
+            band->setLayer(QStringLiteral("phases"));
+            band->setClipAxisRect(rect);
+            band->setPen(Qt::NoPen);
+            band->setBrush(QColor(255, 170, 60, 60));
+            for (QCPItemPosition* p : {band->topLeft, band->bottomRight}) {
+                p->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+                p->setAxisRect(rect);
+                p->setTypeX(QCPItemPosition::ptPlotCoords);
+                p->setTypeY(QCPItemPosition::ptAxisRectRatio);
+            }
+            band->topLeft->setCoords(phaseSpans_[i].first, 0);
+            band->bottomRight->setCoords(phaseSpans_[i].second, 1);
+            bands_ << band;
+            if (rect != heightRect_)
+                continue;
+            auto* number = new QCPItemText(this);
+            number->setLayer(QStringLiteral("phases"));
+            number->setClipAxisRect(rect);
+            number->position->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+            number->position->setAxisRect(rect);
+            number->position->setTypeX(QCPItemPosition::ptPlotCoords);
+            number->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+            number->position->setCoords((phaseSpans_[i].first + phaseSpans_[i].second) / 2, 0);
+            number->setPositionAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            number->setColor(QColor(150, 70, 0));
+            number->setText(QString::number(i + 1));
+            bands_ << number;
+        }
+}
+
+void PlotPanel::dataChanged() {
+    refeed();
+    replot();
 }
 
 std::optional<std::size_t> PlotPanel::cursor(Cursor cursor) const {

@@ -57,6 +57,14 @@ class PlotPanel : public QCustomPlot {
     // section's first sample.
     void moveCursor(Cursor cursor, int steps);
     void clearCursors();
+    // Sets both cursors to samples of the section (nothing: cleared).
+    void setCursors(std::optional<std::size_t> a, std::optional<std::size_t> b);
+    // The climb phases as bands over every plot, each from its first to its last LogTime.
+    void setPhases(const std::vector<std::pair<double, double>>& spans);
+    int phaseBandCount() const { return static_cast<int>(bands_.size()); }
+    // The log's values changed (such as the climb averaged over another window): drawn again
+    // over the same range.
+    void dataChanged();
     std::optional<std::size_t> cursor(Cursor cursor) const;
     // The horizontal pixel of a LogTime, and the vertical middle of the plots, for clicks.
     QPoint pixelOf(double logTime) const;
@@ -125,6 +133,9 @@ class PlotPanel : public QCustomPlot {
     QSharedPointer<QCPAxisTicker> ticker_;
     QCPMarginGroup* margins_;
     std::vector<FieldRect> fields_;
+    std::vector<std::pair<double, double>> phaseSpans_;
+    QList<QCPAbstractItem*> bands_;
+    void rebuildBands();
     QCPItemStraightLine* lines_[2][3] = {};
     QCPItemText* labels_[2] = {};
     std::optional<std::size_t> cursors_[2];

@@ -43,6 +43,7 @@ TrackView::TrackView(QWidget* parent) : QWidget(parent) {
 void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
     log_ = log;
     world_.clear();
+    phases_.clear();
     cursorA_.reset();
     cursorB_.reset();
     message_.clear();
@@ -67,11 +68,6 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
         hasPosition_ = previous.has_value();
         if (!hasPosition_ && s.sampleCount > 0)
             message_ = kNoPositions;
-        const auto rate = [](const std::optional<vx::ClimbRate>& r) {
-            return r ? r->MetresPerSecond() : std::numeric_limits<double>::quiet_NaN();
-        };
-        climbScale_ =
-            ClimbScale::ForFlight(rate(s.statistics.maxClimb), rate(s.statistics.maxSink));
         from_ = s.sampleCount ? log_->SampleAt(first_).logTime : 0;
         to_ = s.sampleCount ? log_->SampleAt(first_ + s.sampleCount - 1).logTime : 0;
     } else {
@@ -79,6 +75,22 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
         hasPosition_ = false;
     }
     fitTrack();
+}
+
+void TrackView::setClimbScale(double limit) {
+    climbScale_ = ClimbScale(limit);
+    update();
+}
+
+void TrackView::setPhases(const std::vector<std::pair<std::size_t, std::size_t>>& phases) {
+    phases_ = phases;
+    update();
+}
+
+int TrackView::bandOf(std::size_t sample) const {
+    if (!log_ || sample < first_ || sample - first_ >= world_.size())
+        return -1;
+    return climbScale_.band(log_->SampleAt(sample).climbRate);
 }
 
 void TrackView::setTimeRange(double fromSeconds, double toSeconds) {
@@ -280,10 +292,34 @@ void TrackView::paintTrack(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     paintEnds(painter);
+    paintPhases(painter);
     if (cursorA_)
         paintMarker(painter, *cursorA_, cursorColour(false), QStringLiteral("A"));
     if (cursorB_)
         paintMarker(painter, *cursorB_, cursorColour(true), QStringLiteral("B"));
+}
+
+void TrackView::paintPhases(QPainter& painter) {
+    // Each phase's number in a small box where it begins.
+    QFont font = this->font();
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (std::size_t i = 0; i < phases_.size(); ++i) {
+        const std::optional<QPointF> at = pixelOfSample(phases_[i].first);
+        if (!at || !rect().adjusted(-20, -20, 20, 20).contains(at->toPoint()))
+            continue;
+        const QString number = QString::number(i + 1);
+        const QRectF box(at->x() - 2 - metrics.horizontalAdvance(number) - 6, at->y() - 18,
+                         metrics.horizontalAdvance(number) + 8, metrics.height() + 2);
+        painter.setPen(QPen(QColor(200, 90, 0), 1.5));
+        painter.setBrush(QColor(255, 235, 200, 230));
+        painter.drawRect(box);
+        painter.setPen(QColor(120, 50, 0));
+        painter.drawText(box, Qt::AlignCenter, number);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(this->font());
 }
 
 std::optional<QPointF> TrackView::pixelOfSample(std::size_t sample) const {
@@ -402,8 +438,9 @@ void TrackView::paintLegend(QPainter& painter) {
         double y;
     } ticks[] = {{limit, bar.top()}, {0, bar.center().y()}, {-limit, bar.bottom()}};
     for (const auto& tick : ticks) {
-        const QString text = (tick.value > 0 ? QStringLiteral("+") : QString()) +
-                             german.toString(tick.value, 'f', 0);
+        const QString text =
+            (tick.value > 0 ? QStringLiteral("+") : QString()) +
+            german.toString(tick.value, 'f', tick.value == std::round(tick.value) ? 0 : 1);
         painter.drawText(QRectF(bar.left() - 50, tick.y - 8, 46, 16),
                          Qt::AlignRight | Qt::AlignVCenter, text + QStringLiteral(" m/s"));
     }

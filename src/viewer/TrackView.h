@@ -43,6 +43,14 @@ class TrackView : public QWidget {
     // A text in the middle of the view, such as for a log without any sample.
     void setMessage(const QString& message);
 
+    // The colours run from -limit to +limit m/s, the same for every flight.
+    void setClimbScale(double limit);
+    // The climb phases, each as its first and last sample (of the log): numbered on the track.
+    void setPhases(const std::vector<std::pair<std::size_t, std::size_t>>& phases);
+    const std::vector<std::pair<std::size_t, std::size_t>>& phases() const { return phases_; }
+    // The colour band a sample of the shown section is drawn in (-1: no climb rate).
+    int bandOf(std::size_t sample) const;
+
     // The map under the track; nullptr for none. Not owned.
     void setTileLoader(TileLoader* loader);
     // The map's credit, drawn while tiles are shown.
@@ -107,6 +115,7 @@ class TrackView : public QWidget {
     void paintEnds(QPainter& painter);
     QRectF legendPlace(const QSizeF& size) const;
     void paintLegend(QPainter& painter);
+    void paintPhases(QPainter& painter);
     void paintScaleBar(QPainter& painter);
 
     const vx::FlightLog* log_ = nullptr;
@@ -115,7 +124,8 @@ class TrackView : public QWidget {
     double from_ = 0, to_ = 0;   // LogTime range drawn in colour
     std::optional<std::size_t> cursorA_, cursorB_;
     QString message_;
-    ClimbScale climbScale_;
+    ClimbScale climbScale_{5.0};
+    std::vector<std::pair<std::size_t, std::size_t>> phases_;
     QPointer<TileLoader> tiles_;
     double scale_ = 1024;
     QPointF centre_{0.5, 0.5};

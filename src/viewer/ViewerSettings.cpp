@@ -1,6 +1,7 @@
 #include "ViewerSettings.h"
 
 #include "fileio/PathText.h"
+#include "flight/ClimbPhases.h"
 #include "settings/SettingsFile.h"
 #include "settings/ToolSettings.h"
 #include "widgets/ChosenPath.h"
@@ -241,6 +242,79 @@ QString ViewerSettings::logbookFolder() const {
 
 void ViewerSettings::setLogbookFolder(const QString& folder) {
     set("Flugbuch", "Logordner", EscapedValue(vx::Utf8Text(vx::ui::ToPath(folder))));
+}
+
+namespace {
+
+constexpr const char* kClimb = "Steigen";
+constexpr const char* kPhases = "Aufwinde";
+
+// A whole number from the file within bounds; `fallback` when there is none.
+int IntValue(const std::optional<std::string>& text, int fallback, int low, int high) {
+    bool ok = false;
+    const int value = text ? QString::fromStdString(*text).trimmed().toInt(&ok) : 0;
+    return ok ? std::clamp(value, low, high) : fallback;
+}
+
+// A decimal number ('.' as in every number of the file) within bounds.
+double DecimalValue(const std::optional<std::string>& text, double fallback, double low,
+                    double high) {
+    bool ok = false;
+    const double value = text ? QString::fromStdString(*text).trimmed().toDouble(&ok) : 0;
+    return ok && std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+std::string DecimalText(double value) {
+    return QString::number(value).toStdString();
+}
+
+} // namespace
+
+int ViewerSettings::climbWindow() const {
+    return IntValue(value(kClimb, "Mittelung"), vx::kDefaultClimbWindow, vx::kShortestClimbWindow,
+                    vx::kLongestClimbWindow);
+}
+
+void ViewerSettings::setClimbWindow(int seconds) {
+    set(kClimb, "Mittelung", std::to_string(seconds));
+}
+
+double ViewerSettings::climbScaleLimit() const {
+    return DecimalValue(value(kClimb, "Farbskala"), kDefaultClimbScaleLimit,
+                        kSmallestClimbScaleLimit, kLargestClimbScaleLimit);
+}
+
+void ViewerSettings::setClimbScaleLimit(double metresPerSecond) {
+    set(kClimb, "Farbskala", DecimalText(metresPerSecond));
+}
+
+double ViewerSettings::phaseMinClimb() const {
+    return DecimalValue(value(kPhases, "Mindeststeigen"),
+                        vx::ClimbRules{}.minClimbCentimetres / 100.0, 0.0,
+                        vx::kMostClimbCentimetres / 100.0);
+}
+
+void ViewerSettings::setPhaseMinClimb(double metresPerSecond) {
+    set(kPhases, "Mindeststeigen", DecimalText(metresPerSecond));
+}
+
+int ViewerSettings::phaseJoinSeconds() const {
+    return IntValue(value(kPhases, "Verbinden"), static_cast<int>(vx::ClimbRules{}.joinSeconds), 0,
+                    static_cast<int>(vx::kLongestJoinSeconds));
+}
+
+void ViewerSettings::setPhaseJoinSeconds(int seconds) {
+    set(kPhases, "Verbinden", std::to_string(seconds));
+}
+
+int ViewerSettings::phaseMinDuration() const {
+    return IntValue(value(kPhases, "Mindestdauer"),
+                    static_cast<int>(vx::ClimbRules{}.minDurationSeconds), 0,
+                    static_cast<int>(vx::kLongestMinDurationSeconds));
+}
+
+void ViewerSettings::setPhaseMinDuration(int seconds) {
+    set(kPhases, "Mindestdauer", std::to_string(seconds));
 }
 
 } // namespace vx::view

@@ -24,6 +24,9 @@ namespace vx::view {
 inline constexpr int kMaxRecentFiles = 8;
 // The fields of a log's data line.
 inline constexpr int kFieldCount = 17;
+inline constexpr double kDefaultClimbScaleLimit = 5.0;
+inline constexpr double kSmallestClimbScaleLimit = 0.5;
+inline constexpr double kLargestClimbScaleLimit = 20.0;
 inline constexpr const char* kDefaultTileUrl = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 // The credit the default server's terms ask for.
 inline constexpr const char* kDefaultTileAttribution = "© OpenStreetMap-Mitwirkende";
@@ -91,6 +94,23 @@ class ViewerSettings {
     // The folder of the logbook's copied logs; empty: the logbook's own default.
     QString logbookFolder() const;
     void setLogbookFolder(const QString& folder);
+    // The window the climb is averaged over, in whole seconds (1 to 30, default 2): the climb
+    // plot, the track's colours, the figures and the climb phases use it.
+    int climbWindow() const;
+    void setClimbWindow(int seconds);
+    // The track's colours run from -limit (blue) to +limit (red) m/s whatever the flight, so
+    // that two flights compare (0.5 to 20, default 5).
+    double climbScaleLimit() const;
+    void setClimbScaleLimit(double metresPerSecond);
+    // What counts as a climb phase: at least this averaged climb (m/s, default 0.5), runs less
+    // than joinSeconds apart joined (default 10), phases shorter than minDuration dropped
+    // (default 20).
+    double phaseMinClimb() const;
+    void setPhaseMinClimb(double metresPerSecond);
+    int phaseJoinSeconds() const;
+    void setPhaseJoinSeconds(int seconds);
+    int phaseMinDuration() const;
+    void setPhaseMinDuration(int seconds);
 
     // Writes the changes made since the last sync into the file, keeping whatever else it holds
     // (also changes another window made meanwhile). False when it cannot be written; the

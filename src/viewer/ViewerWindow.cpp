@@ -1,5 +1,6 @@
 #include "ViewerWindow.h"
 
+#include "ClimbPanel.h"
 #include "FieldsDialog.h"
 #include "FlightListModel.h"
 #include "FlightPage.h"
@@ -40,8 +41,10 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <cmath>
@@ -59,6 +62,8 @@ const QString kNoSample = QStringLiteral("Das Log enthält keine Messwerte.");
 
 const QSize kDefaultImageSize(1600, 1000);
 constexpr double kTimeZoomStep = 0.8;
+// Of a chosen climb phase's duration, shown before and after it.
+constexpr double kPhaseMargin = 0.15;
 
 QString SkippedText(std::uint64_t lines) {
     return lines == 1 ? QStringLiteral("1 Zeile übersprungen")
@@ -108,6 +113,17 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     ui_->figuresPanel->addAction(ui_->actionKennzahlenKopieren);
     ui_->figuresTable->addAction(ui_->actionKennzahlenKopieren);
     ui_->figuresTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The flights and their climb phases share the place above the figures.
+    auto* listTabs = new QTabWidget(ui_->listSplitter);
+    listTabs->setObjectName(QStringLiteral("listTabs"));
+    ui_->listSplitter->insertWidget(0, listTabs);
+    listTabs->addTab(ui_->logTree, QStringLiteral("Flüge"));
+    auto* climbScroll = new QScrollArea(listTabs);
+    climbScroll->setWidgetResizable(true);
+    climbScroll->setFrameShape(QFrame::NoFrame);
+    climbs_ = new ClimbPanel(climbScroll);
+    climbScroll->setWidget(climbs_);
+    listTabs->addTab(climbScroll, QStringLiteral("Aufwinde"));
     ui_->mainSplitter->setStretchFactor(1, 3);
     ui_->listSplitter->setStretchFactor(0, 1);
     ui_->listSplitter->setStretchFactor(1, 2);
@@ -193,6 +209,8 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionKachelServer, &QAction::triggered, this, &ViewerWindow::askTileServer);
     connect(ui_->actionKarteNeuLaden, &QAction::triggered, this, &ViewerWindow::reloadMap);
     connect(cancel_, &QPushButton::clicked, this, &ViewerWindow::cancelReading);
+    connect(climbs_, &ClimbPanel::choiceChanged, this, &ViewerWindow::climbChoiceChanged);
+    connect(climbs_, &ClimbPanel::phaseChosen, this, &ViewerWindow::choosePhase);
 
     connect(ui_->logTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { currentChanged(index); });
@@ -239,6 +257,16 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     }
     setMap(settings_.map());
     setClockTime(settings_.clockTime());
+    ClimbChoice climbChoice;
+    climbChoice.windowSeconds = settings_.climbWindow();
+    climbChoice.scaleLimit = settings_.climbScaleLimit();
+    climbChoice.rules.windowSeconds = climbChoice.windowSeconds;
+    climbChoice.rules.minClimbCentimetres =
+        static_cast<std::int32_t>(std::lround(settings_.phaseMinClimb() * 100));
+    climbChoice.rules.joinSeconds = settings_.phaseJoinSeconds();
+    climbChoice.rules.minDurationSeconds = settings_.phaseMinDuration();
+    climbs_->setChoice(climbChoice);
+    ui_->trackView->setClimbScale(climbChoice.scaleLimit);
     showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
     updateTitle();
     updateFigures();
@@ -393,6 +421,7 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
         columns_.clear();
         ui_->plotPanel->setFieldPlots({});
     }
+    list_->useClimbWindow(logIndex, climbs_->choice().windowSeconds);
     const vx::FlightLog* log = shown_.get();
     if (section < log->Sections().size()) {
         ui_->trackView->setFlight(log, section);
@@ -408,6 +437,7 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
         ui_->logTree->setCurrentIndex(list_->indexOf(logIndex, section));
     }
     updateFieldPlots();
+    updatePhases();
     if (otherLog)
         readFields();
     updateFigures();
@@ -742,6 +772,61 @@ void ViewerWindow::showAbout() {
                              "(für tile.openstreetmap.org: "
                              "https://operations.osmfoundation.org/policies/tiles/)")
                   .arg(QStringLiteral(VX_VERSION)));
+}
+
+void ViewerWindow::climbChoiceChanged() {
+    const ClimbChoice choice = climbs_->choice();
+    settings_.setClimbWindow(choice.windowSeconds);
+    settings_.setClimbScaleLimit(choice.scaleLimit);
+    settings_.setPhaseMinClimb(choice.rules.minClimbCentimetres / 100.0);
+    settings_.setPhaseJoinSeconds(static_cast<int>(choice.rules.joinSeconds));
+    settings_.setPhaseMinDuration(static_cast<int>(choice.rules.minDurationSeconds));
+    settings_.sync();
+    ui_->trackView->setClimbScale(choice.scaleLimit);
+    if (const std::optional<int> row = list_->rowOf(shownPath_);
+        row && shown_ && shown_->ClimbWindowSeconds() != choice.windowSeconds) {
+        list_->useClimbWindow(*row, choice.windowSeconds);
+        ui_->plotPanel->dataChanged();
+        ui_->trackView->update();
+        updateFigures();
+        updateCursorText();
+    }
+    updatePhases();
+}
+
+void ViewerWindow::updatePhases() {
+    ui_->trackView->setPhases({});
+    ui_->plotPanel->setPhases({});
+    if (!shown_ || !shownSection_ || *shownSection_ >= shown_->SectionCount()) {
+        climbs_->setPhases(nullptr, {}, 0);
+        return;
+    }
+    std::vector<vx::ClimbPhase> phases =
+        shown_->ClimbPhases(*shownSection_, climbs_->choice().rules);
+    std::vector<std::pair<std::size_t, std::size_t>> samples;
+    std::vector<std::pair<double, double>> spans;
+    for (const vx::ClimbPhase& phase : phases) {
+        samples.emplace_back(phase.firstSample, phase.lastSample);
+        spans.emplace_back(shown_->SampleAt(phase.firstSample).logTime,
+                           shown_->SampleAt(phase.lastSample).logTime);
+    }
+    ui_->trackView->setPhases(samples);
+    ui_->plotPanel->setPhases(spans);
+    climbs_->setPhases(shown_.get(), std::move(phases),
+                       shown_->SectionAt(*shownSection_).statistics.durationSeconds);
+}
+
+void ViewerWindow::choosePhase(int phase) {
+    const std::vector<vx::ClimbPhase>& phases = climbs_->phases();
+    if (!shown_ || phase < 0 || static_cast<std::size_t>(phase) >= phases.size())
+        return;
+    const vx::ClimbPhase& chosen = phases[static_cast<std::size_t>(phase)];
+    ui_->plotPanel->setCursors(chosen.firstSample, chosen.lastSample);
+    // The phase fills the middle of the time axis, with some of what came before and after.
+    const double from = shown_->SampleAt(chosen.firstSample).logTime;
+    const double to = shown_->SampleAt(chosen.lastSample).logTime;
+    const double margin = std::max(5.0, (to - from) * kPhaseMargin);
+    ui_->plotPanel->setTimeRange(from - margin, to + margin);
 }
 
 void ViewerWindow::setMap(MapChoice choice) {

@@ -35,6 +35,7 @@ struct ConversionFormat;
 
 namespace vx::view {
 
+class ClimbPanel;
 class FlightListModel;
 struct FlightPage;
 class LogbookWindow;
@@ -83,6 +84,7 @@ class ViewerWindow : public QMainWindow {
     static QString tileCacheFolder();
     TileLoader* tileLoader() const { return tiles_.get(); }
 
+    ClimbPanel* climbPanel() const { return climbs_; }
     TrackView* trackView() const;
     PlotPanel* plotPanel() const;
 
@@ -121,6 +123,9 @@ class ViewerWindow : public QMainWindow {
     void readFields();
     void updateFieldPlots();
     void showAbout();
+    void climbChoiceChanged();
+    void updatePhases();
+    void choosePhase(int phase);
     void print();
     void rebuildRecentMenu();
     void buildConversionMenu();
@@ -150,6 +155,7 @@ class ViewerWindow : public QMainWindow {
     QPushButton* cancel_;
     QString lastFolder_;
     std::unique_ptr<LogbookWindow> logbook_;
+    ClimbPanel* climbs_;
 };
 
 } // namespace vx::view

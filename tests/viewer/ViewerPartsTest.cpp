@@ -33,7 +33,7 @@ class ViewerPartsTest : public QObject {
     void climbColoursRunFromBlueToRed();
     void climbScaleReachesTheNextWholeMetrePerSecond_data();
     void climbScaleReachesTheNextWholeMetrePerSecond();
-    void trackLegendSpansTheFlightsClimbAndSink();
+    void trackColoursKeepTheirFixedScale();
     void recentFilesKeepTheNewestEightWithoutDuplicates();
 };
 
@@ -183,9 +183,10 @@ void ViewerPartsTest::climbScaleReachesTheNextWholeMetrePerSecond() {
     }
 }
 
-void ViewerPartsTest::trackLegendSpansTheFlightsClimbAndSink() {
-    // The known flight climbs at exactly 2 m/s and sinks at 1 m/s: the legend runs from
-    // -2 to +2 m/s, and the climb takes the top colour.
+void ViewerPartsTest::trackColoursKeepTheirFixedScale() {
+    // The track's colours keep a fixed scale (±5 m/s unless the user sets another) so that two
+    // flights compare. The known flight climbs at exactly 2 m/s and sinks at 1 m/s: on a scale
+    // of ±2 m/s the climb takes the top colour.
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("VXL00001.CSV"));
     vx::test::WriteBytes(log, vx::test::KnownFlight());
@@ -193,6 +194,9 @@ void ViewerPartsTest::trackLegendSpansTheFlightsClimbAndSink() {
     QVERIFY(flight.has_value());
     TrackView view;
     view.setFlight(&*flight, 0);
+    QCOMPARE(view.climbScale().limit(), 5.0);
+    QVERIFY(view.climbScale().band(2.0) < ClimbScale::kBands - 1);
+    view.setClimbScale(2.0);
     QCOMPARE(view.climbScale().limit(), 2.0);
     QCOMPARE(view.climbScale().band(2.0), ClimbScale::kBands - 1);
     QCOMPARE(view.climbScale().band(-1.0), (ClimbScale::kBands - 1) / 4);
