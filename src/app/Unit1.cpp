@@ -11,6 +11,7 @@
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GuideWindow.h"
 
 #include <QAction>
 #include <QStringList>
@@ -69,6 +70,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     connect(ui_->deutsch1, &QAction::triggered, this, &TForm1::deutsch1Click);
     connect(ui_->english1, &QAction::triggered, this, &TForm1::english1Click);
     connect(ui_->Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    connect(ui_->Anleitung1, &QAction::triggered, this, &TForm1::Anleitung1Click);
 
     FormCreate();
 }
@@ -227,4 +229,8 @@ void TForm1::ConvertLog(const vx::ConversionFormat& format) {
 
 void TForm1::Info1Click() {
     CurrentDialogs().Information(this, InformationText());
+}
+
+void TForm1::Anleitung1Click() {
+    vx::ui::ShowGuide(this);
 }

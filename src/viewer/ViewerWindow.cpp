@@ -15,6 +15,7 @@
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GuideWindow.h"
 
 #include <QActionGroup>
 #include <QBuffer>
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -135,6 +137,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
 
     buildConversionMenu();
     rebuildRecentMenu();
+    addGuideItem();
     const QByteArray geometry = settings_.geometry();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
@@ -503,6 +506,16 @@ void ViewerWindow::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     openLogs(paths);
+}
+
+// "Hilfe" > "Anleitung" (F1), first in the help menu, which is made if the form has none.
+void ViewerWindow::addGuideItem() {
+    auto* help = menuBar()->findChild<QMenu*>(QStringLiteral("menuHilfe"));
+    if (!help) {
+        help = menuBar()->addMenu(QStringLiteral("Hilfe"));
+        help->setObjectName(QStringLiteral("menuHilfe"));
+    }
+    vx::ui::AddGuideItem(help, this, help->actions().value(0));
 }
 
 } // namespace vx::view

@@ -94,6 +94,7 @@ class ViewerWindow : public QMainWindow {
     void updateCursorText();
     void rebuildRecentMenu();
     void buildConversionMenu();
+    void addGuideItem();
     void convert(const vx::ConversionFormat& format);
     void savePlot();
     void setMap(MapChoice choice);
