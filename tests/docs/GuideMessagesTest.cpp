@@ -24,6 +24,13 @@ std::string Read(const fs::path& path) {
     return text.str();
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -38,6 +45,8 @@ vx::test::MessageSinks ProgramSinks(const fs::path& root) {
     for (const char* name : {"Failure", "PrintError", "showNothing", "showMessage", "information",
                              "warning", "critical", "question"})
         sinks.functions.insert(name);
+    // The failures of a part of their own: LogbookError(...).
+    sinks.functionEndings = {"Error", "Failure"};
     sinks.statusObjects = {"status"};
     sinks.returningFolders = {"src/cli/"};
     return sinks;
@@ -59,26 +68,34 @@ TEST(GuideMessages, ScanFindsTheTextsOfEveryKindOfMessage) {
           "    virtual std::optional<QString> OpenFile(QWidget*, const QString& filter) = 0;\n"
           "    virtual void Information(QWidget* parent, const QString& text) = 0;\n"
           "    virtual bool Ask(QWidget* parent, const QString& question) = 0;\n};\n");
-    Write(root / "src/core/Thing.cpp",
-          "#include \"Thing.h\" // \"Kein Text\"\n"
-          "namespace {\n"
-          "const QString kNote = QStringLiteral(\"Karte ist \" \"schreibgeschützt\");\n"
-          "std::string Reason(int n) { return \"Akku leer bei \" + std::to_string(n) + \" V\"; }\n"
-          "}\n"
-          "void Load(const std::string& field) {\n"
-          "    // throw Failure(\"Nur ein Kommentar\");\n"
-          "    if (field.empty()) throw vx::Failure(\"'\" + field + \"' ist kaputt\");\n"
-          "    QString message = QStringLiteral(\"Fertig:\\r%1 Flüge\").arg(3);\n"
-          "    message += QStringLiteral(\"\\rUnd noch etwas\");\n"
-          "    CurrentDialogs().Information(this, message);\n"
-          "    CurrentDialogs().Ask(this, kNote);\n"
-          "    throw Failure(Reason(4));\n"
-          "    label->setText(QStringLiteral(\"Beschriftung Text\"));\n"
-          "    statusText_->setText(QStringLiteral(\"%1 konnte nicht gelesen werden.\"));\n"
-          "    showPage(QStringLiteral(\"Keine Meldung\"));\n"
-          "    dialog.OpenFile(this, QStringLiteral(\"Alle Dateien|*.*\"));\n"
-          "    char quote = '\"'; Unused(\"Auch keine Meldung\");\n"
-          "}\n");
+    Write(
+        root / "src/core/Thing.cpp",
+        "#include \"Thing.h\" // \"Kein Text\"\n"
+        "namespace {\n"
+        "const QString kNote = QStringLiteral(\"Karte ist \" \"schreibgeschützt\");\n"
+        "std::string Reason(int n) { return \"Akku leer bei \" + std::to_string(n) + \" V\"; }\n"
+        "QStringList Result::report() const { return {QStringLiteral(\"Import abgebrochen.\")}; }\n"
+        "QString Result::open() {\n" +
+            Repeated("    count = count + 1;\n", 30) +
+            "    Exec(QStringLiteral(\"PRAGMA journal_mode = WAL\"));\n    return {};\n}\n"
+            "}\n"
+            "void Load(const std::string& field) {\n"
+            "    // throw Failure(\"Nur ein Kommentar\");\n"
+            "    if (field.empty()) throw vx::Failure(\"'\" + field + \"' ist kaputt\");\n"
+            "    QString message = QStringLiteral(\"Fertig:\\r%1 Flüge\").arg(3);\n"
+            "    message += QStringLiteral(\"\\rUnd noch etwas\");\n"
+            "    CurrentDialogs().Information(this, message);\n"
+            "    CurrentDialogs().Ask(this, kNote);\n"
+            "    CurrentDialogs().Information(this, result.report().join('\\r'));\n"
+            "    QString text = QStringLiteral(\"Nur ein Zwischenwert\");\n"
+            "    CurrentDialogs().Information(this, text + logbook.open());\n"
+            "    throw Failure(Reason(4));\n"
+            "    label->setText(QStringLiteral(\"Beschriftung Text\"));\n"
+            "    statusText_->setText(QStringLiteral(\"%1 konnte nicht gelesen werden.\"));\n"
+            "    showPage(QStringLiteral(\"Keine Meldung\"));\n"
+            "    dialog.OpenFile(this, QStringLiteral(\"Alle Dateien|*.*\"));\n"
+            "    char quote = '\"'; Unused(\"Auch keine Meldung\");\n"
+            "}\n");
     Write(
         root / "src/cli/main.cpp",
         "std::optional<std::string> Parse(std::string_view name) {\n"
@@ -87,13 +104,15 @@ TEST(GuideMessages, ScanFindsTheTextsOfEveryKindOfMessage) {
     const auto pieces = vx::test::ScanMessages(root, ProgramSinks(root));
     EXPECT_EQ(Texts(pieces),
               (std::vector<std::string>{"' ist kaputt", "Akku leer bei", "Fertig:", "Flüge",
-                                        "Karte ist schreibgeschützt", "Option", "Und noch etwas",
-                                        "braucht einen Wert", "konnte nicht gelesen werden."}));
+                                        "Import abgebrochen.", "Karte ist schreibgeschützt",
+                                        "Option", "Und noch etwas", "braucht einen Wert",
+                                        "konnte nicht gelesen werden."}));
 
     // A table that holds all but one names exactly that one, with where it comes from.
     const std::string table = "| Meldung | Bedeutung |\n|---|---|\n"
                               "| `'…' ist kaputt` | x |\n| Akku leer bei … V | x |\n"
                               "| Fertig: … Flüge Und noch etwas | x |\n"
+                              "| Import abgebrochen. | x |\n"
                               "| `Option … braucht einen Wert` | x |\n"
                               "| … konnte nicht gelesen werden. | x |\n";
     const auto missing = vx::test::MissingFrom(table, pieces);

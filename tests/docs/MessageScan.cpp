@@ -303,16 +303,19 @@ class Scanner {
             for (std::size_t i = 0; i + 1 < t.size(); ++i) {
                 if (t[i].kind != Kind::Identifier)
                     continue;
-                if (sinks_.functions.count(t[i].text) && Is(t, i + 1, "(")) {
-                    Collect(f, i + 2, Closing(t, i + 1), i, 2);
+                if (Sink(t[i].text) && Is(t, i + 1, "(")) {
+                    Collect(f, i + 2, Closing(t, i + 1), kDepth);
+                } else if (MessageVariable(t[i].text) &&
+                           (Is(t, i + 1, "=") || Is(t, i + 1, "+="))) {
+                    Collect(f, i + 2, StatementEnd(t, i), kDepth);
                 } else if (StatusObject(t[i].text) && (Is(t, i + 1, "->") || Is(t, i + 1, ".")) &&
                            i + 3 < t.size() && t[i + 2].text == "setText" && Is(t, i + 3, "(")) {
-                    Collect(f, i + 4, Closing(t, i + 3), i, 2);
+                    Collect(f, i + 4, Closing(t, i + 3), kDepth);
                 } else if (returns && t[i].text == "return") {
                     std::size_t end = i + 1;
                     while (end < t.size() && !Is(t, end, ";"))
                         ++end;
-                    Collect(f, i + 1, end, i, 0);
+                    Collect(f, i + 1, end, 0);
                 }
             }
         }
@@ -323,6 +326,30 @@ class Scanner {
     struct Body {
         std::size_t file, open, close;
     };
+
+    // How many names deep a message's pieces are followed: a local variable, the function
+    // that builds its text, the function that builds a part of that.
+    static constexpr int kDepth = 3;
+    static constexpr std::size_t kLongestMessageFunction = 120; // tokens
+
+    bool Sink(const std::string& name) const {
+        if (sinks_.functions.count(name))
+            return true;
+        return std::any_of(sinks_.functionEndings.begin(), sinks_.functionEndings.end(),
+                           [&](const std::string& end) {
+                               return name.size() > end.size() &&
+                                      name.compare(name.size() - end.size(), end.size(), end) == 0;
+                           });
+    }
+
+    // A variable or member that holds a message or a status line's text: "message",
+    // "message_", "errorMessage", "status".
+    static bool MessageVariable(const std::string& name) {
+        std::string lower;
+        for (char c : name)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower.find("message") != std::string::npos || lower.rfind("status", 0) == 0;
+    }
 
     bool StatusObject(const std::string& name) const {
         return std::any_of(sinks_.statusObjects.begin(), sinks_.statusObjects.end(),
@@ -346,28 +373,28 @@ class Scanner {
         return nullptr;
     }
 
-    // The literals in tokens [from, to) of file `f` (`at` is where they are used), and those of
-    // the functions, constants and local variables they name, `depth` names deep.
-    void Collect(std::size_t f, std::size_t from, std::size_t to, std::size_t at, int depth) {
+    // The literals in tokens [from, to) of file `f`, and those of
+    // the functions and constants they name, `depth` names deep.
+    void Collect(std::size_t f, std::size_t from, std::size_t to, int depth) {
         const std::vector<Token>& t = sources_[f].tokens;
         for (std::size_t i = from; i < to && i < t.size(); ++i) {
             if (t[i].kind == Kind::String) {
                 Add(f, t[i]);
                 continue;
             }
-            if (t[i].kind != Kind::Identifier || depth == 0 || Is(t, i - 1, ".") ||
-                Is(t, i - 1, "->"))
+            if (t[i].kind != Kind::Identifier || depth == 0)
                 continue;
             const std::string& name = t[i].text;
             if (Is(t, i + 1, "(")) {
                 if (!visited_.insert(name).second)
                     continue;
-                for (const Body& body : FunctionsNamed(name))
-                    Collect(body.file, body.open, body.close, body.open, depth - 1);
+                for (const Body& body : FunctionsNamed(name)) {
+                    // A function that builds a message is short; a long one does more.
+                    if (body.close - body.open <= kLongestMessageFunction)
+                        Collect(body.file, body.open, body.close, depth - 1);
+                }
             } else if (name.size() > 1 && name[0] == 'k' && std::isupper(name[1])) {
                 CollectConstant(name, depth - 1);
-            } else if (const auto* body = BodyOf(f, at)) {
-                CollectAssignments(f, body->first, at, name, depth - 1);
             }
         }
     }
@@ -386,19 +413,8 @@ class Scanner {
             for (std::size_t i = 0; i + 1 < t.size(); ++i) {
                 if (t[i].text == name && t[i].kind == Kind::Identifier &&
                     (Is(t, i + 1, "=") || Is(t, i + 1, "{")) && !BodyOf(f, i))
-                    Collect(f, i + 2, StatementEnd(t, i), i, depth);
+                    Collect(f, i + 2, StatementEnd(t, i), depth);
             }
-        }
-    }
-
-    // `name = ...;` and `name += ...;` in tokens [from, to) of file `f`.
-    void CollectAssignments(std::size_t f, std::size_t from, std::size_t to,
-                            const std::string& name, int depth) {
-        const std::vector<Token>& t = sources_[f].tokens;
-        for (std::size_t i = from; i + 1 < to; ++i) {
-            if (t[i].kind == Kind::Identifier && t[i].text == name &&
-                (Is(t, i + 1, "=") || Is(t, i + 1, "+=")))
-                Collect(f, i + 2, StatementEnd(t, i), i, depth);
         }
     }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Finds the texts the programs show the user as messages by reading their C++ sources: the
 // string literals handed to a failure, to a message box of the dialog seam, to a status line or
-// to the command line's error output, together with the literals of the constants, functions
-// and local variables those name. A message built from pieces ("'" + field + "' ist kein
-// gültiger Integerwert") gives its fixed pieces; placeholders (%1, %s, %d) split a piece.
+// to the command line's error output, or kept in a variable named as a message, together with
+// the literals of the constants and the short functions those name. A message built from pieces
+// ("'" + field + "' ist kein gültiger Integerwert") gives its fixed pieces; placeholders (%1, %s,
+// %d) split a piece.
 
 #include <filesystem>
 #include <set>
@@ -20,6 +21,8 @@ struct MessagePiece {
 struct MessageSinks {
     // Calls whose arguments are a message: Failure(...), Information(...), ...
     std::set<std::string> functions;
+    // So are the calls of any name that ends in one of these (LogbookError(...)).
+    std::vector<std::string> functionEndings;
     // Objects whose setText(...) shows a message (a status line), matched by their name's start.
     std::vector<std::string> statusObjects;
     // Folders (below the root) whose `return "..."` statements are messages (usage errors).
