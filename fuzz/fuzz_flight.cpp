@@ -26,13 +26,20 @@ struct ModelSample {
 struct Model {
     std::vector<ModelSample> samples;
     std::uint64_t skipped = 0;
+    std::uint64_t damaged = 0; // no data line, after one, beginning with a digit, with a ';'
 };
 
 VX_FUZZ_MODEL Model ModelLog(std::string_view bytes) {
     Model model;
+    bool dataSeen = false;
     for (const std::string& line : ModelLines(bytes)) {
-        if (CountSemicolons(line) != 16)
+        if (CountSemicolons(line) != 16) {
+            if (dataSeen && !line.empty() && line[0] >= '0' && line[0] <= '9' &&
+                CountSemicolons(line) > 0)
+                ++model.damaged;
             continue;
+        }
+        dataSeen = true;
         const std::vector<ModelField> f = ModelSplit(line);
         std::optional<std::int32_t> time, baro, gps, speed;
         if (f.size() >= 14) {
@@ -69,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VX_FUZZ_CHECK(flight.has_value());
     const Model model = ModelLog(bytes);
     VX_FUZZ_CHECK(flight->SkippedLines() == model.skipped);
+    VX_FUZZ_CHECK(flight->DamagedLines() == model.damaged);
     VX_FUZZ_CHECK(flight->SampleCount() == model.samples.size());
 
     std::size_t sectionStart = 0, sectionNumber = 0;
@@ -111,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VX_FUZZ_CHECK(stats.samples == section.sampleCount);
         std::int64_t maxBaro = INT64_MIN, maxGps = INT64_MIN, maxSpeed = INT64_MIN;
         std::size_t withPosition = 0;
+        std::int64_t gain = 0;
         double highest = -INFINITY, lowest = INFINITY;
         for (std::size_t i = section.firstSample; i < section.firstSample + section.sampleCount;
              ++i) {
@@ -119,13 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             maxGps = std::max(maxGps, m.gps);
             maxSpeed = std::max(maxSpeed, m.speed);
             withPosition += m.hasPosition;
+            if (i > section.firstSample && m.baro > model.samples[i - 1].baro)
+                gain += m.baro - model.samples[i - 1].baro;
             if (const auto climb = flight->ClimbRateAt(i)) {
                 highest = std::max(highest, climb->MetresPerSecond());
                 lowest = std::min(lowest, climb->MetresPerSecond());
             }
         }
         VX_FUZZ_CHECK(stats.maxBaroHeight == maxBaro && stats.maxGpsHeight == maxGps &&
-                      stats.maxSpeed == maxSpeed && stats.withPosition == withPosition);
+                      stats.maxSpeed == maxSpeed && stats.withPosition == withPosition &&
+                      stats.heightGainDecimetres == gain);
         VX_FUZZ_CHECK(stats.distanceKm.has_value() == (withPosition > 0));
         VX_FUZZ_CHECK(!stats.distanceKm || (*stats.distanceKm >= 0 && *stats.distanceKm < 1e9));
         VX_FUZZ_CHECK(stats.maxClimb.has_value() == (highest > -INFINITY));

@@ -106,6 +106,9 @@ void FlightLog::FinishSection(Section& section) {
     const Sample* lastPositioned = nullptr;
     for (std::size_t i = first; i < end; ++i) {
         Sample& sample = samples_[i];
+        if (i > first && sample.baroHeight > samples_[i - 1].baroHeight)
+            stats.heightGainDecimetres +=
+                std::int64_t{sample.baroHeight} - samples_[i - 1].baroHeight;
         stats.maxBaroHeight = std::max(stats.maxBaroHeight, sample.baroHeight);
         stats.maxGpsHeight = std::max(stats.maxGpsHeight, sample.gpsHeight);
         stats.maxSpeed = std::max(stats.maxSpeed, sample.speed);

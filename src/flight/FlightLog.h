@@ -35,6 +35,8 @@ struct SectionStatistics {
     std::int32_t maxBaroHeight = 0; // dm
     std::int32_t maxGpsHeight = 0;  // m
     std::int32_t maxSpeed = 0;      // km/h
+    // Sum of the rises of the baro height from each sample to the next (dm).
+    std::int64_t heightGainDecimetres = 0;
     // Great-circle distance along the samples with a position; none without any such sample.
     std::optional<double> distanceKm;
     std::optional<ClimbRate> maxClimb; // largest climb rate
@@ -59,6 +61,9 @@ class FlightLog {
     std::size_t SectionOf(std::size_t sampleIndex) const;
     // Data lines that were no sample.
     std::uint64_t SkippedLines() const { return skipped_; }
+    // Lines after the first data line that are no data line but look like a cut one: they begin
+    // with a digit and hold a semicolon (what a power loss leaves).
+    std::uint64_t DamagedLines() const { return damaged_; }
     // The time LogTime counts from (the log's modification time, as the GPX export takes it);
     // none when the system could not give it. A sample's time of day is this plus its LogTime.
     const std::optional<LocalDateTime>& BaseTime() const { return baseTime_; }
@@ -70,6 +75,7 @@ class FlightLog {
     void Append(const Sample& sample) { samples_.Append(sample); }
     void CountSkippedLine() { ++skipped_; }
     void CountSkippedLines(std::uint64_t count) { skipped_ += count; }
+    void CountDamagedLine() { ++damaged_; }
     void Finish(); // cuts the sections, works out climb rates and statistics
 
   private:
@@ -78,6 +84,7 @@ class FlightLog {
     SampleStore samples_;
     std::vector<Section> sections_;
     std::uint64_t skipped_ = 0;
+    std::uint64_t damaged_ = 0;
     std::optional<LocalDateTime> baseTime_;
     SeriesIndex index_;
 };

@@ -1,17 +1,20 @@
 // Reading a log into a FlightLog. Unlike the conversions the reading is forgiving: a data line
-// without the four values of a sample is counted and passed over.
+// without the four values of a sample is counted and passed over, and so is a line that looks
+// like a data line cut short.
 
 #include "flight/FlightLog.h"
 
 #include "fileio/Failure.h"
 #include "logconv/LocalDateTime.h"
-#include "logconv/LogDataLines.h"
+#include "logconv/LogLine.h"
+#include "logconv/LogReader.h"
 #include "logconv/NumberParse.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace vx {
 
@@ -21,7 +24,9 @@ constexpr std::size_t kSampleFields = kSpeedField + 1;
 constexpr unsigned kLinesBetweenReports = 16384;
 
 // The sample of a data line's fields, or false when it holds none.
-bool ReadSample(const LogDataLines& fields, Sample& sample) {
+bool ReadSample(const std::vector<std::string_view>& fields, Sample& sample) {
+    if (fields.size() < kSampleFields)
+        return false;
     if (!ReadInt32(fields[kLogTimeField], sample.logTime) ||
         !ReadInt32(fields[kBaroHeightField], sample.baroHeight) ||
         !ReadInt32(fields[kGpsHeightField], sample.gpsHeight) ||
@@ -36,6 +41,12 @@ bool ReadSample(const LogDataLines& fields, Sample& sample) {
     return true;
 }
 
+// A line that begins like a sample and holds a separator, but not the sixteen of a data line.
+bool LooksDamaged(std::string_view line) {
+    return !line.empty() && line[0] >= '0' && line[0] <= '9' &&
+           line.find(';') != std::string_view::npos;
+}
+
 std::uint64_t SizeOf(const std::filesystem::path& log) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(log, error);
@@ -47,30 +58,41 @@ std::uint64_t SizeOf(const std::filesystem::path& log) {
 std::optional<FlightLog> AnalyseLog(const std::filesystem::path& log,
                                     const AnalysisProgress& progress,
                                     const std::atomic<bool>* cancel) {
-    LogDataLines lines(log, kSampleFields);
+    LogReader reader(log);
     const std::uint64_t totalBytes = SizeOf(log);
     unsigned untilReport = kLinesBetweenReports;
     FlightLog flight;
     try {
-        flight.SetBaseTime(LogBaseTime(lines.ModificationTime()));
+        flight.SetBaseTime(LogBaseTime(reader.ModificationTime()));
     } catch (const Failure&) {
         // A time the system cannot give as local time leaves the flight without time of day.
     }
     Sample sample{};
-    while (lines.Next()) {
+    LogRecord record;
+    std::string_view line;
+    std::uint64_t bytesRead = 0;
+    bool dataSeen = false;
+    while (reader.NextLine(line)) {
+        bytesRead += line.size() + 1;
+        if (!IsLogDataLine(line)) {
+            if (dataSeen && LooksDamaged(line))
+                flight.CountDamagedLine();
+            continue;
+        }
+        dataSeen = true;
         if (--untilReport == 0) {
             untilReport = kLinesBetweenReports;
             if (cancel && cancel->load(std::memory_order_relaxed))
                 return std::nullopt;
             if (progress)
-                progress(std::min(lines.BytesRead(), totalBytes), totalBytes);
+                progress(std::min(bytesRead, totalBytes), totalBytes);
         }
-        if (ReadSample(lines, sample))
+        SplitLogLine(line, record, kSampleFields);
+        if (ReadSample(record.fields, sample))
             flight.Append(sample);
         else
             flight.CountSkippedLine();
     }
-    flight.CountSkippedLines(lines.ShortLines());
     if (cancel && cancel->load(std::memory_order_relaxed))
         return std::nullopt;
     flight.Finish();

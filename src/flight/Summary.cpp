@@ -53,7 +53,7 @@ void AppendKilometres(std::string& row, const std::optional<double>& km) {
 }
 
 void AppendRow(std::string& rows, std::string_view logName, std::size_t number,
-               const SectionStatistics& s, std::uint64_t skipped) {
+               const SectionStatistics& s, std::uint64_t skipped, std::uint64_t damaged) {
     rows += logName;
     for (const std::int64_t whole :
          {std::int64_t(number), std::int64_t{s.startSeconds}, s.durationSeconds,
@@ -75,6 +75,8 @@ void AppendRow(std::string& rows, std::string_view logName, std::size_t number,
     AppendRate(rows, s.maxSink);
     rows += '\t';
     rows += std::to_string(skipped);
+    rows += '\t';
+    rows += std::to_string(damaged);
     rows += '\n';
 }
 
@@ -82,7 +84,7 @@ void AppendRow(std::string& rows, std::string_view logName, std::size_t number,
 
 std::string SummaryHeader() {
     return "log\tabschnitt\tstart_s\tdauer_s\tpunkte\tmit_position\tmax_baro_m\tmax_gps_m\t"
-           "max_speed_kmh\tstrecke_km\tmax_steigen_ms\tmax_sinken_ms\tuebersprungen\n";
+           "max_speed_kmh\tstrecke_km\tmax_steigen_ms\tmax_sinken_ms\tuebersprungen\tbeschaedigt\n";
 }
 
 std::string SummaryRows(std::string_view logName, const FlightLog& log) {
@@ -92,10 +94,13 @@ std::string SummaryRows(std::string_view logName, const FlightLog& log) {
         rows += logName;
         rows += "\t0\t-\t-\t0\t-\t-\t-\t-\t-\t-\t-\t";
         rows += std::to_string(log.SkippedLines());
+        rows += '\t';
+        rows += std::to_string(log.DamagedLines());
         rows += '\n';
     }
     for (std::size_t i = 0; i < sections.size(); ++i)
-        AppendRow(rows, logName, i + 1, sections[i].statistics, log.SkippedLines());
+        AppendRow(rows, logName, i + 1, sections[i].statistics, log.SkippedLines(),
+                  log.DamagedLines());
     return rows;
 }
 

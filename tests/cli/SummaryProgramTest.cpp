@@ -14,11 +14,11 @@ const std::filesystem::path kLogs = std::filesystem::path(VX_FIXTURE_DIR) / "fli
 
 const std::string kHeader = "log\tabschnitt\tstart_s\tdauer_s\tpunkte\tmit_position\tmax_baro_m\t"
                             "max_gps_m\tmax_speed_kmh\tstrecke_km\tmax_steigen_ms\tmax_sinken_ms\t"
-                            "uebersprungen\n";
+                            "uebersprungen\tbeschaedigt\n";
 
-const char* const kTables[] = {"time-backwards", "gaps",          "no-position",
-                               "bad-integers",   "single-sample", "headings-only",
-                               "no-samples",     "equal-times",   "antimeridian"};
+const char* const kTables[] = {"time-backwards", "gaps",          "no-position", "bad-integers",
+                               "single-sample",  "headings-only", "no-samples",  "equal-times",
+                               "antimeridian",   "damaged"};
 
 TEST(SummaryProgram, PrintsOneTableForAllLogs) {
     test::TempDir dir;
@@ -47,9 +47,10 @@ TEST(SummaryProgram, NamesEachLogAsGivenAndGoesOnAfterAFailure) {
         dir, "--summary ./card/LOGS/VXL00001.CSV missing.CSV folder.CSV VXL00002.CSV");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
-              kHeader + "./card/LOGS/VXL00001.CSV\t1\t0\t30\t2\t0\t20.5\t11\t2\t-\t0.4\t0.4\t0\n"
-                        "./card/LOGS/VXL00001.CSV\t2\t61\t3\t3\t0\t-0.5\t13\t5\t-\t-0.4\t-0.4\t0\n"
-                        "VXL00002.CSV\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\n");
+              kHeader +
+                  "./card/LOGS/VXL00001.CSV\t1\t0\t30\t2\t0\t20.5\t11\t2\t-\t0.4\t0.4\t0\t0\n"
+                  "./card/LOGS/VXL00001.CSV\t2\t61\t3\t3\t0\t-0.5\t13\t5\t-\t-0.4\t-0.4\t0\t0\n"
+                  "VXL00002.CSV\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\t0\n");
     EXPECT_EQ(run.err, "missing.CSV: Datei nicht gefunden\n"
                        "folder.CSV: E/A-Fehler " +
                            std::to_string(EISDIR) + "\n");

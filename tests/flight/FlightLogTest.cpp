@@ -36,13 +36,14 @@ std::string DataLine(std::int64_t time, std::int64_t baro, const std::string& lo
 struct Generated {
     std::string text;
     std::vector<std::int32_t> times, baros;
+    std::uint64_t damaged = 0; // lines cut short after the first data line
 };
 
 // A flight with every kind of step in time (back, none, 1 to 3 s, exactly 30 s, 31 s), long
-// enough to fill several blocks of samples, with a bad line now and then.
+// enough to fill several blocks of samples, with a bad line and a cut line now and then.
 Generated GenerateLog(int samples) {
     Generated log;
-    log.text = "Volantrix Log;V0.394\r\n";
+    log.text = "Volantrix Log;V0.394\r\n0;1;2\r\n"; // a cut line before any data line is none
     std::uint32_t state = 7;
     auto next = [&state](std::uint32_t range) {
         state = state * 1664525u + 1013904223u;
@@ -58,6 +59,10 @@ Generated GenerateLog(int samples) {
         log.text += DataLine(time, baro);
         if (next(100) == 0)
             log.text += "1;2;" + std::to_string(time) + ";3;4.5;5;6;7;8;9;0;0;345;54;14;15;16\r\n";
+        if (next(150) == 0) {
+            log.text += "1;2;" + std::to_string(time) + ";3;4\r\n";
+            ++log.damaged;
+        }
     }
     return log;
 }
@@ -110,6 +115,8 @@ TEST(FlightLog, SectionsAndClimbRatesFollowTheirRulesOnALongLog) {
         ++badLines, ++pos;
     EXPECT_EQ(log->SkippedLines(), badLines);
     EXPECT_GT(badLines, 0u);
+    EXPECT_EQ(log->DamagedLines(), generated.damaged);
+    EXPECT_GT(generated.damaged, 0u);
 
     // Each section's figures from its own samples.
     for (std::size_t s = 0; s < starts.size(); ++s) {
@@ -121,15 +128,19 @@ TEST(FlightLog, SectionsAndClimbRatesFollowTheirRulesOnALongLog) {
         EXPECT_EQ(stats.startSeconds, generated.times[starts[s]]);
         EXPECT_EQ(stats.durationSeconds, generated.times[end - 1] - generated.times[starts[s]]);
         std::int32_t maxBaro = generated.baros[starts[s]];
+        std::int64_t gain = 0;
         double maxClimb = -INFINITY, maxSink = INFINITY;
         for (std::size_t i = starts[s]; i < end; ++i) {
             maxBaro = std::max(maxBaro, generated.baros[i]);
+            if (i > starts[s])
+                gain += std::max(0, generated.baros[i] - generated.baros[i - 1]);
             if (const auto rate = log->ClimbRateAt(i)) {
                 maxClimb = std::max(maxClimb, rate->MetresPerSecond());
                 maxSink = std::min(maxSink, rate->MetresPerSecond());
             }
         }
         EXPECT_EQ(stats.maxBaroHeight, maxBaro);
+        EXPECT_EQ(stats.heightGainDecimetres, gain);
         EXPECT_EQ(stats.maxClimb ? stats.maxClimb->MetresPerSecond() : -INFINITY, maxClimb);
         EXPECT_EQ(stats.maxSink ? stats.maxSink->MetresPerSecond() : INFINITY, maxSink);
         EXPECT_FALSE(stats.distanceKm);

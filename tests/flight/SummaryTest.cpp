@@ -37,9 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenTable{"no-position"},    // "0", empty and letters; "00" is a position
                     GoldenTable{"bad-integers"},   // skipped lines; the 32-bit extremes
                     GoldenTable{"single-sample"}, GoldenTable{"headings-only"},
-                    GoldenTable{"no-samples"},    // data lines, none a sample
-                    GoldenTable{"equal-times"},   // the last sample 2 s back is the base
-                    GoldenTable{"antimeridian"}), // the short way across 180 degrees
+                    GoldenTable{"no-samples"},   // data lines, none a sample
+                    GoldenTable{"equal-times"},  // the last sample 2 s back is the base
+                    GoldenTable{"antimeridian"}, // the short way across 180 degrees
+                    GoldenTable{"damaged"}),     // cut lines counted after the first data line
     [](const testing::TestParamInfo<GoldenTable>& info) {
         std::string name = info.param.log;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Summary, HeaderNamesTheColumnsInOrder) {
     EXPECT_EQ(SummaryHeader(), "log\tabschnitt\tstart_s\tdauer_s\tpunkte\tmit_position\t"
                                "max_baro_m\tmax_gps_m\tmax_speed_kmh\tstrecke_km\t"
-                               "max_steigen_ms\tmax_sinken_ms\tuebersprungen\n");
+                               "max_steigen_ms\tmax_sinken_ms\tuebersprungen\tbeschaedigt\n");
 }
 
 // The tab-separated column `index` of a row.
