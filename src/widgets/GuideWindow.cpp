@@ -275,6 +275,11 @@ void ShowGuide(QWidget* owner, const QStringList& candidates) {
 }
 
 QAction* AddGuideItem(QMenu* helpMenu, QWidget* owner, QAction* before) {
+    // F1 is the guide's: another item of the window that had it gives it up.
+    for (QAction* other : owner->findChildren<QAction*>()) {
+        if (other->shortcut() == QKeySequence(Qt::Key_F1))
+            other->setShortcut({});
+    }
     auto* item = new QAction(QStringLiteral("Anleitung"), helpMenu);
     item->setObjectName(QStringLiteral("actionAnleitung"));
     item->setShortcut(QKeySequence(Qt::Key_F1));

@@ -78,7 +78,7 @@ class GuideWindow : public QMainWindow {
 // that window; says so in an error box when the guide is not there.
 void ShowGuide(QWidget* owner, const QStringList& candidates = GuideFolderCandidates());
 // Adds "Anleitung" (F1, in every window of the program) to `helpMenu`, before `before` or at
-// the end; it opens the guide for `owner`.
+// the end; it opens the guide for `owner`. Another item of `owner` with F1 loses it.
 QAction* AddGuideItem(QMenu* helpMenu, QWidget* owner, QAction* before = nullptr);
 
 } // namespace vx::ui

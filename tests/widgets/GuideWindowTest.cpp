@@ -15,13 +15,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
+
+#include <algorithm>
+#include <functional>
 
 #ifdef VX_WITH_VIEWER
 #include "viewer/ViewerWindow.h"
@@ -92,6 +98,31 @@ QList<QImage> Pictures(vx::ui::GuideBrowser* browser) {
     return pictures;
 }
 
+// A caption as the guide writes it: one blank between words, no mnemonic.
+QString Simplified(QString text) {
+    text.remove(QLatin1Char('&'));
+    return text.simplified();
+}
+
+// Every path of the menus below `bar`: "Datei > Setup speichern", submenus included.
+QStringList MenuPaths(QMenuBar* bar) {
+    QStringList paths;
+    std::function<void(const QList<QAction*>&, const QString&)> walk =
+        [&](const QList<QAction*>& actions, const QString& above) {
+            for (QAction* action : actions) {
+                if (action->isSeparator())
+                    continue;
+                const QString here = (above.isEmpty() ? QString() : above + QStringLiteral(" > ")) +
+                                     Simplified(action->text());
+                paths << here;
+                if (action->menu())
+                    walk(action->menu()->actions(), here);
+            }
+        };
+    walk(bar->actions(), {});
+    return paths;
+}
+
 QStringList ListTexts(QListWidget* list) {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row)
@@ -109,7 +140,9 @@ class GuideWindowTest : public QObject {
     void searchFindsInThePageThenInTheNextPagesAndSaysWhenNothingHolds();
     void guideIsFoundInTheFirstFolderThatHoldsIt();
     void missingGuideIsReported();
+    void guideItemTakesF1FromAnyOtherItem();
     void f1OpensTheGuideFromTheMainWindowAndTheAddressWindow();
+    void everyMenuPathTheGuideNamesIsInTheProgramsMenus();
 #ifdef VX_WITH_VIEWER
     void f1OpensTheGuideFromTheViewer();
 #endif
@@ -241,6 +274,21 @@ void GuideWindowTest::missingGuideIsReported() {
     QVERIFY(!owner.findChild<GuideWindow*>());
 }
 
+void GuideWindowTest::guideItemTakesF1FromAnyOtherItem() {
+    QMainWindow window;
+    QMenu* help = window.menuBar()->addMenu(QStringLiteral("Hilfe"));
+    QAction* about = help->addAction(QStringLiteral("Über"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    QAction* guide = vx::ui::AddGuideItem(help, &window, about);
+    QCOMPARE(help->actions(), (QList<QAction*>{guide, about}));
+    QCOMPARE(guide->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(about->shortcut().isEmpty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    QVERIFY(window.findChild<GuideWindow*>());
+}
+
 void GuideWindowTest::f1OpensTheGuideFromTheMainWindowAndTheAddressWindow() {
     TestFolder folder;
     ScriptedDialogs dialogs;
@@ -267,6 +315,57 @@ void GuideWindowTest::f1OpensTheGuideFromTheMainWindowAndTheAddressWindow() {
     QCOMPARE(dialogs.errors, QStringList());
 }
 
+void GuideWindowTest::everyMenuPathTheGuideNamesIsInTheProgramsMenus() {
+    // Items of features still being built, which the guide already describes: each is checked
+    // like the others once its menu holds it, and leaves this list then.
+    const QStringList kComing = {
+        QStringLiteral("Einstellungen / Settings > IGC-Angaben…"),
+        QStringLiteral("Datei > IGC-Angaben…"),
+        QStringLiteral("Datei > Ordner öffnen…"),
+        QStringLiteral("Datei > Drucken…"),
+        QStringLiteral("Ansicht > Nach Datum sortieren"),
+        QStringLiteral("Ansicht > Zeitachse: Uhrzeit"),
+        QStringLiteral("Ansicht > Felder…"),
+        QStringLiteral("Flugbuch > Flüge importieren…"),
+        QStringLiteral("Hilfe > Über"),
+    };
+    TestFolder folder;
+    TForm1 form1;
+    QStringList menuPaths = MenuPaths(form1.menuBar());
+#ifdef VX_WITH_VIEWER
+    vx::view::ViewerWindow viewer(folder.file(QStringLiteral("viewer.ini")));
+    menuPaths += MenuPaths(viewer.menuBar());
+#endif
+    // „Datei“ > „Setup speichern“, also across a line break of the page.
+    const QRegularExpression path(QStringLiteral("„[^“]+“(\\s*>\\s*„[^“]+“)+"));
+    const QRegularExpression caption(QStringLiteral("„([^“]+)“"));
+    const QString guide = vx::ui::FindGuideFolder();
+    QVERIFY(!guide.isEmpty());
+    int paths = 0;
+    QStringList missing;
+    for (const QString& page : QDir(guide).entryList({QStringLiteral("*.md")})) {
+        QFile file(QDir(guide).filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = path.globalMatch(text); match.hasNext();) {
+            QStringList captions;
+            const QString found = match.next().captured(0);
+            for (auto part = caption.globalMatch(found); part.hasNext();)
+                captions << Simplified(part.next().captured(1));
+            ++paths;
+            const QString wanted = captions.join(QStringLiteral(" > "));
+            const bool there =
+                std::any_of(menuPaths.begin(), menuPaths.end(), [&](const QString& p) {
+                    return p == wanted || p.startsWith(wanted + QStringLiteral(" > "));
+                });
+            if (!there && !kComing.contains(wanted))
+                missing << page + QStringLiteral(": ") + wanted;
+        }
+    }
+    QVERIFY(paths > 20);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
 #ifdef VX_WITH_VIEWER
 void GuideWindowTest::f1OpensTheGuideFromTheViewer() {
     TestFolder folder;
@@ -284,6 +383,11 @@ void GuideWindowTest::f1OpensTheGuideFromTheViewer() {
     QVERIFY(help);
     QCOMPARE(help->actions().value(0)->text(), QStringLiteral("Anleitung"));
     QCOMPARE(help->actions().value(0)->shortcut(), QKeySequence(Qt::Key_F1));
+    // F1 is the guide's alone ("Über" has none).
+    for (QAction* other : window.findChildren<QAction*>()) {
+        if (other != help->actions().value(0))
+            QVERIFY2(other->shortcut() != QKeySequence(Qt::Key_F1), qPrintable(other->text()));
+    }
     QCOMPARE(dialogs.errors, QStringList());
 }
 #endif
