@@ -328,6 +328,8 @@ void GuideWindowTest::everyMenuPathTheGuideNamesIsInTheProgramsMenus() {
         QStringLiteral("Ansicht > Felder…"),
         QStringLiteral("Flugbuch > Flüge importieren…"),
         QStringLiteral("Hilfe > Über"),
+        QStringLiteral("Karte > Kartenkacheln"),
+        QStringLiteral("Karte > Karte neu laden"),
     };
     TestFolder folder;
     TForm1 form1;
