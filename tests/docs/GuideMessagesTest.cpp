@@ -87,8 +87,12 @@ TEST(GuideMessages, ScanFindsTheTextsOfEveryKindOfMessage) {
             "    CurrentDialogs().Information(this, message);\n"
             "    CurrentDialogs().Ask(this, kNote);\n"
             "    CurrentDialogs().Information(this, result.report().join('\\r'));\n"
-            "    QString text = QStringLiteral(\"Nur ein Zwischenwert\");\n"
+            "    QString text = QStringLiteral(\"Ein Text im Fenster\");\n"
             "    CurrentDialogs().Information(this, text + logbook.open());\n"
+            "    QStringList choices;\n    choices << QStringLiteral(\"Anderer Ordner\");\n"
+            "    CurrentDialogs().Ask(this, choices.join(','));\n"
+            "    const auto found = Pick(QStringLiteral(\"Kein Text hier\"));\n"
+            "    CurrentDialogs().Ask(this, found);\n"
             "    throw Failure(Reason(4));\n"
             "    label->setText(QStringLiteral(\"Beschriftung Text\"));\n"
             "    statusText_->setText(QStringLiteral(\"%1 konnte nicht gelesen werden.\"));\n"
@@ -103,16 +107,17 @@ TEST(GuideMessages, ScanFindsTheTextsOfEveryKindOfMessage) {
         "    return std::nullopt;\n}\n");
     const auto pieces = vx::test::ScanMessages(root, ProgramSinks(root));
     EXPECT_EQ(Texts(pieces),
-              (std::vector<std::string>{"' ist kaputt", "Akku leer bei", "Fertig:", "Flüge",
-                                        "Import abgebrochen.", "Karte ist schreibgeschützt",
-                                        "Option", "Und noch etwas", "braucht einen Wert",
-                                        "konnte nicht gelesen werden."}));
+              (std::vector<std::string>{
+                  "' ist kaputt", "Akku leer bei", "Anderer Ordner", "Ein Text im Fenster",
+                  "Fertig:", "Flüge", "Import abgebrochen.", "Karte ist schreibgeschützt", "Option",
+                  "Und noch etwas", "braucht einen Wert", "konnte nicht gelesen werden."}));
 
     // A table that holds all but one names exactly that one, with where it comes from.
     const std::string table = "| Meldung | Bedeutung |\n|---|---|\n"
                               "| `'…' ist kaputt` | x |\n| Akku leer bei … V | x |\n"
                               "| Fertig: … Flüge Und noch etwas | x |\n"
                               "| Import abgebrochen. | x |\n"
+                              "| Ein Text im Fenster (Knopf „Anderer Ordner“) | x |\n"
                               "| `Option … braucht einen Wert` | x |\n"
                               "| … konnte nicht gelesen werden. | x |\n";
     const auto missing = vx::test::MissingFrom(table, pieces);

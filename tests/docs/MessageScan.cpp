@@ -304,18 +304,18 @@ class Scanner {
                 if (t[i].kind != Kind::Identifier)
                     continue;
                 if (Sink(t[i].text) && Is(t, i + 1, "(")) {
-                    Collect(f, i + 2, Closing(t, i + 1), kDepth);
+                    Collect(f, i + 2, Closing(t, i + 1), i, kDepth);
                 } else if (MessageVariable(t[i].text) &&
                            (Is(t, i + 1, "=") || Is(t, i + 1, "+="))) {
-                    Collect(f, i + 2, StatementEnd(t, i), kDepth);
+                    Collect(f, i + 2, StatementEnd(t, i), i, kDepth);
                 } else if (StatusObject(t[i].text) && (Is(t, i + 1, "->") || Is(t, i + 1, ".")) &&
                            i + 3 < t.size() && t[i + 2].text == "setText" && Is(t, i + 3, "(")) {
-                    Collect(f, i + 4, Closing(t, i + 3), kDepth);
+                    Collect(f, i + 4, Closing(t, i + 3), i, kDepth);
                 } else if (returns && t[i].text == "return") {
                     std::size_t end = i + 1;
                     while (end < t.size() && !Is(t, end, ";"))
                         ++end;
-                    Collect(f, i + 1, end, 0);
+                    Collect(f, i + 1, end, i, 0);
                 }
             }
         }
@@ -373,9 +373,9 @@ class Scanner {
         return nullptr;
     }
 
-    // The literals in tokens [from, to) of file `f`, and those of
-    // the functions and constants they name, `depth` names deep.
-    void Collect(std::size_t f, std::size_t from, std::size_t to, int depth) {
+    // The literals in tokens [from, to) of file `f` (used at token `at`), and those of the
+    // functions, constants and text variables they name, `depth` names deep.
+    void Collect(std::size_t f, std::size_t from, std::size_t to, std::size_t at, int depth) {
         const std::vector<Token>& t = sources_[f].tokens;
         for (std::size_t i = from; i < to && i < t.size(); ++i) {
             if (t[i].kind == Kind::String) {
@@ -391,11 +391,35 @@ class Scanner {
                 for (const Body& body : FunctionsNamed(name)) {
                     // A function that builds a message is short; a long one does more.
                     if (body.close - body.open <= kLongestMessageFunction)
-                        Collect(body.file, body.open, body.close, depth - 1);
+                        Collect(body.file, body.open, body.close, body.open, depth - 1);
                 }
             } else if (name.size() > 1 && name[0] == 'k' && std::isupper(name[1])) {
                 CollectConstant(name, depth - 1);
+            } else if (const auto* body = BodyOf(f, at)) {
+                CollectText(f, body->first, at, name, depth - 1);
             }
+        }
+    }
+
+    // A text variable of the function (QString, QStringList, std::string) declared in tokens
+    // [from, to) of file `f`: its first value and what is assigned or appended to it before `to`.
+    void CollectText(std::size_t f, std::size_t from, std::size_t to, const std::string& name,
+                     int depth) {
+        static const std::set<std::string> kTextTypes = {"QString", "QStringList", "string"};
+        const std::vector<Token>& t = sources_[f].tokens;
+        bool declared = false;
+        for (std::size_t i = from + 1; i + 1 < to; ++i) {
+            if (t[i].kind != Kind::Identifier || t[i].text != name)
+                continue;
+            std::size_t type = i - 1;
+            while (type > from && (Is(t, type, "&") || t[type].text == "const"))
+                --type;
+            if (!declared && t[type].kind == Kind::Identifier && kTextTypes.count(t[type].text) &&
+                (Is(t, i + 1, "=") || Is(t, i + 1, "{") || Is(t, i + 1, "(") || Is(t, i + 1, ";")))
+                declared = true;
+            else if (!declared || !(Is(t, i + 1, "=") || Is(t, i + 1, "+=") || Is(t, i + 1, "<")))
+                continue;
+            Collect(f, i + 1, StatementEnd(t, i), i, depth);
         }
     }
 
@@ -413,7 +437,7 @@ class Scanner {
             for (std::size_t i = 0; i + 1 < t.size(); ++i) {
                 if (t[i].text == name && t[i].kind == Kind::Identifier &&
                     (Is(t, i + 1, "=") || Is(t, i + 1, "{")) && !BodyOf(f, i))
-                    Collect(f, i + 2, StatementEnd(t, i), depth);
+                    Collect(f, i + 2, StatementEnd(t, i), i, depth);
             }
         }
     }

@@ -2,7 +2,8 @@
 // Finds the texts the programs show the user as messages by reading their C++ sources: the
 // string literals handed to a failure, to a message box of the dialog seam, to a status line or
 // to the command line's error output, or kept in a variable named as a message, together with
-// the literals of the constants and the short functions those name. A message built from pieces
+// the literals of the constants, the short functions and the function's text variables those
+// name. A message built from pieces
 // ("'" + field + "' ist kein gültiger Integerwert") gives its fixed pieces; placeholders (%1, %s,
 // %d) split a piece.
 
