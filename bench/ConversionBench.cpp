@@ -1,4 +1,4 @@
-// Throughput and peak memory of the five conversions on a generated log, then once more on a
+// Throughput and peak memory of the conversions on a generated log, then once more on a
 // log of about 1 GB, whose peak memory shows that the log is streamed.
 // Usage: volantrix-bench [DATA_LINES [BIG_DATA_LINES]]
 //        (defaults 1000000, about 81 MB, and 12000000, about 1 GB; 0 leaves the big log out)

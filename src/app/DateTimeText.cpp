@@ -1,5 +1,7 @@
 #include "DateTimeText.h"
 
+#include "logconv/Conversions.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -53,4 +55,10 @@ QString LocalDateTimeText(const vx::LocalDateTime& time, const QLocale& locale) 
         return text;
     return text + QLatin1Char(' ') +
            locale.toString(QTime(time.hour, time.minute, time.second), LongTimeFormat(locale));
+}
+
+QString ConversionMessage(const vx::ConversionResult& result) {
+    const std::string date =
+        result.baseTime ? LocalDateTimeText(*result.baseTime).toStdString() : std::string();
+    return QString::fromStdString(vx::CompletionMessage(result, date));
 }

@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
 #include "DateTimeText.h"
+#include "IgcDialog.h"
 #include "addresses/Unit2.h"
 #include "editor/SetupEditor.h"
 #include "logconv/Conversions.h"
 #include "logconv/Maker.h"
+#include "settings/IgcSettings.h"
 #include "setup/SetupFile.h"
 #include "setup/Version.h"
 #include "ui_TForm1.h"
@@ -70,6 +72,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     connect(ui_->deutsch1, &QAction::triggered, this, &TForm1::deutsch1Click);
     connect(ui_->english1, &QAction::triggered, this, &TForm1::english1Click);
     connect(ui_->Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    connect(ui_->IGCAngaben1, &QAction::triggered, this, &TForm1::IGCAngaben1Click);
     connect(ui_->Anleitung1, &QAction::triggered, this, &TForm1::Anleitung1Click);
 
     FormCreate();
@@ -205,6 +208,9 @@ void TForm1::nachGPX1Click() {
 void TForm1::frSkyplotter1Click() {
     ConvertLog("frSkyplotter1");
 }
+void TForm1::nachIGC1Click() {
+    ConvertLog("nachIGC1");
+}
 
 // The named handlers do what their menu items do.
 void TForm1::ConvertLog(const char* menuItemName) {
@@ -218,17 +224,21 @@ void TForm1::ConvertLog(const vx::ConversionFormat& format) {
         if (!log)
             return;
         lastLog_ = *log;
-        vx::ConversionResult result =
-            vx::RunConversion(format, vx::ui::ToPath(*log), toolSettings_.FirmwareVersion);
-        QString message = QString::fromStdString(vx::CompletionMessage(result.outputName));
-        if (result.baseTime)
-            message += QLatin1Char('\r') + LocalDateTimeText(*result.baseTime);
-        CurrentDialogs().Information(this, message);
+        vx::ConversionOptions options{toolSettings_.FirmwareVersion, {}};
+        if (format.usesIgcHeader)
+            vx::LoadIgcSettings(options.igcHeader); // as the dialog last saved them
+        const vx::ConversionResult result =
+            vx::RunConversion(format, vx::ui::ToPath(*log), options);
+        CurrentDialogs().Information(this, ConversionMessage(result));
     });
 }
 
 void TForm1::Info1Click() {
     CurrentDialogs().Information(this, InformationText());
+}
+
+void TForm1::IGCAngaben1Click() {
+    RunCommand(this, [this] { vx::ui::EditIgcSettings(this); });
 }
 
 void TForm1::Anleitung1Click() {

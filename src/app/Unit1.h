@@ -49,6 +49,8 @@ class TForm1 : public QMainWindow {
     void nachGPX1Click();
     void frSkyplotter1Click();
     void Info1Click();
+    void IGCAngaben1Click();
+    void nachIGC1Click();
     // Opens the user's guide (F1).
     void Anleitung1Click();
 

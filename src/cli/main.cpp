@@ -6,7 +6,9 @@
 #include "flight/FlightLog.h"
 #include "flight/Summary.h"
 #include "logconv/Conversions.h"
+#include "logconv/Igc.h"
 #include "logconv/NumberParse.h"
+#include "settings/IgcSettings.h"
 #include "settings/ToolSettings.h"
 #include "setup/Version.h"
 
@@ -20,20 +22,45 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// The IGC header options, each overriding its entry of the settings file.
+struct IgcOption {
+    const char* name;
+    std::string vx::IgcHeaderTexts::*text;
+    const char* help;
+};
+constexpr IgcOption kIgcOptions[] = {
+    {"--pilot", &vx::IgcHeaderTexts::pilot, "Pilot"},
+    {"--glider-type", &vx::IgcHeaderTexts::gliderType, "Segelflugzeug-Typ (Modell)"},
+    {"--glider-id", &vx::IgcHeaderTexts::gliderId, "Kennzeichen"},
+    {"--competition-id", &vx::IgcHeaderTexts::competitionId, "Wettbewerbskennung"},
+    {"--competition-class", &vx::IgcHeaderTexts::competitionClass, "Wettbewerbsklasse"},
+};
+
+const IgcOption* FindIgcOption(std::string_view name) {
+    for (const IgcOption& option : kIgcOptions) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
 struct Options {
     const vx::ConversionFormat* format = nullptr;
     std::optional<std::int32_t> firmwareVersion;
+    std::vector<std::pair<const IgcOption*, std::string>> igcTexts;
     std::vector<std::string> logs;
     bool summary = false;
     bool help = false;
     bool version = false;
 };
 
-constexpr const char* kShortUsage = "Aufruf: volantrix-convert --to FORMAT [--firmware N] LOG...\n"
+constexpr const char* kShortUsage = "Aufruf: volantrix-convert --to FORMAT [--firmware N] "
+                                    "[IGC-OPTION TEXT]... LOG...\n"
                                     "       volantrix-convert --summary LOG...\n"
                                     "       volantrix-convert --help | --version\n";
 
@@ -49,10 +76,18 @@ std::string Usage() {
         id.resize(12, ' ');
         text += "  " + id + format.caption + "\n";
     }
-    text += "\n"
-            "--firmware N  FirmwareVersion für skyplotter (sonst aus VolantrixTool.ini, 0 ohne "
-            "Datei)\n"
-            "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n";
+    text +=
+        "\n"
+        "--firmware N  FirmwareVersion für skyplotter und igc (sonst aus VolantrixTool.ini, 0 ohne "
+        "Datei)\n"
+        "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n"
+        "\n"
+        "IGC-OPTION (für igc, sonst aus VolantrixTool.ini, Abschnitt [IGC]):\n";
+    for (const IgcOption& option : kIgcOptions) {
+        std::string name = std::string(option.name) + " TEXT";
+        name.resize(26, ' ');
+        text += "  " + name + option.help + "\n";
+    }
     return text;
 }
 
@@ -68,7 +103,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         std::string_view value;
-        if (name == "--to" || name == "--firmware") {
+        const IgcOption* igcOption = FindIgcOption(name);
+        if (name == "--to" || name == "--firmware" || igcOption) {
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < argc) {
@@ -91,6 +127,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.format = vx::FindConversion(value);
             if (!options.format)
                 return "Unbekanntes FORMAT '" + std::string(value) + "'";
+        } else if (igcOption) {
+            options.igcTexts.emplace_back(igcOption, std::string(value));
         } else if (name == "--firmware") {
             try {
                 options.firmwareVersion = vx::ParseInt32(value);
@@ -179,9 +217,19 @@ int PrintSummary(const std::vector<std::string>& logs, StandardOutput& out) {
     });
 }
 
+// The IGC header texts: the settings file's, with those the call gives in their place.
+vx::IgcHeaderTexts IgcHeaderTexts(const Options& options) {
+    vx::IgcHeaderTexts texts;
+    vx::LoadIgcSettings(texts);
+    for (const auto& [option, text] : options.igcTexts)
+        texts.*option->text = text;
+    return texts;
+}
+
 // Converts every log; 1 when any failed.
 int ConvertAll(const Options& options, StandardOutput& out) {
     std::optional<std::int32_t> firmwareVersion = options.firmwareVersion;
+    std::optional<vx::IgcHeaderTexts> igcHeader;
     std::vector<vx::platform::FileIdentity> written;
     return ForEachLog(options.logs, [&](const std::string& log) {
         // Two logs that name one output: the second must not replace the first.
@@ -193,11 +241,16 @@ int ConvertAll(const Options& options, StandardOutput& out) {
                               "' wurde in diesem Aufruf schon geschrieben");
         if (options.format->usesFirmwareVersion && !firmwareVersion)
             firmwareVersion = FirmwareVersionFromSettings(); // read only when needed
-        const vx::ConversionResult result =
-            vx::RunConversion(*options.format, logPath, firmwareVersion.value_or(0));
+        if (options.format->usesIgcHeader && !igcHeader)
+            igcHeader = IgcHeaderTexts(options);
+        const vx::ConversionResult result = vx::RunConversion(
+            *options.format, logPath,
+            {firmwareVersion.value_or(0), igcHeader.value_or(vx::IgcHeaderTexts())});
         if (const auto done = vx::platform::IdentityOf(result.outputPath))
             written.push_back(*done);
         out.Write(vx::Utf8Text(result.outputPath) + "\n");
+        if (result.samplesLeftOut > 0) // the output is complete; a note, no failure
+            StandardOutput::PrintError(log, vx::LeftOutSamplesNote(result.samplesLeftOut));
     });
 }
 

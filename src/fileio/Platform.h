@@ -82,6 +82,12 @@ void ReportWriteFailuresAsErrors();
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 void UseUtf8Console();
 
+// The UTC time of a local date and time, in seconds since 1970-01-01 00:00:00 UTC, by the
+// system's zone rules for that date (daylight saving included). A local time that the change
+// of clocks repeats or skips is taken as the system takes it. Throws vx::Failure for a time the
+// system cannot represent.
+std::int64_t UtcSecondsOfLocalTime(const LocalDateTime& local);
+
 // The folder that holds the user's settings files: the same for every program of the user.
 std::filesystem::path UserSettingsFolder();
 

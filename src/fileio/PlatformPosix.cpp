@@ -159,6 +159,22 @@ LocalDateTime InputFile::ModificationTime() const {
     return ToLocalDateTime(st.st_mtime);
 }
 
+std::int64_t UtcSecondsOfLocalTime(const LocalDateTime& local) {
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    tm.tm_isdst = -1; // the zone's rules decide whether summer time applies
+    errno = 0;
+    const std::time_t utc = std::mktime(&tm);
+    if (utc == static_cast<std::time_t>(-1) && errno != 0)
+        ThrowIoError(errno);
+    return static_cast<std::int64_t>(utc);
+}
+
 // ---- ReplacementFile ----
 
 struct ReplacementFile::State {

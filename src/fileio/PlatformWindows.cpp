@@ -141,6 +141,28 @@ LocalDateTime InputFile::ModificationTime() const {
     return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
+std::int64_t UtcSecondsOfLocalTime(const LocalDateTime& local) {
+    // The same zone rules as ModificationTime uses the other way round.
+    SYSTEMTIME localTime{};
+    localTime.wYear = static_cast<WORD>(local.year);
+    localTime.wMonth = static_cast<WORD>(local.month);
+    localTime.wDay = static_cast<WORD>(local.day);
+    localTime.wHour = static_cast<WORD>(local.hour);
+    localTime.wMinute = static_cast<WORD>(local.minute);
+    localTime.wSecond = static_cast<WORD>(local.second);
+    SYSTEMTIME utc{};
+    FILETIME utcFileTime{};
+    if (local.year < 1601 || local.year > 30827 ||
+        !::TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) ||
+        !::SystemTimeToFileTime(&utc, &utcFileTime))
+        ThrowWindowsError(ERROR_INVALID_PARAMETER);
+    ULARGE_INTEGER ticks{}; // 100 ns since 1601-01-01
+    ticks.LowPart = utcFileTime.dwLowDateTime;
+    ticks.HighPart = utcFileTime.dwHighDateTime;
+    constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+    return static_cast<std::int64_t>(ticks.QuadPart / 10000000) - kSecondsFrom1601To1970;
+}
+
 // ---- ReplacementFile ----
 
 struct ReplacementFile::State {

@@ -2,6 +2,7 @@
 
 #include "fileio/PathText.h"
 #include "logconv/Gpx.h"
+#include "logconv/Igc.h"
 #include "logconv/Kml.h"
 #include "logconv/OutputFile.h"
 #include "logconv/Skyplotter.h"
@@ -15,34 +16,40 @@ using Log = std::filesystem::path;
 
 constexpr ConversionFormat kConversionFormats[] = {
     {"kml2d", "nachKML2D1", "nach KML 2D", KmlOutputName,
-     [](const Log& log, const std::string& name, std::int32_t) {
+     [](const Log& log, const std::string& name, const ConversionOptions&) {
          WriteKml(log, name, false, false);
-         return BaseTime();
+         return WrittenOutput();
      },
-     false},
+     false, false},
     {"kml3d-gps", "nachKML3D1", "nach KML 3D mit GPS-Höhe", KmlOutputName,
-     [](const Log& log, const std::string& name, std::int32_t) {
+     [](const Log& log, const std::string& name, const ConversionOptions&) {
          WriteKml(log, name, true, true);
-         return BaseTime();
+         return WrittenOutput();
      },
-     false},
+     false, false},
     {"kml3d-baro", "nachKMLmitbaromHhe1", "nach KML 3D mit barom. Höhe", KmlOutputName,
-     [](const Log& log, const std::string& name, std::int32_t) {
+     [](const Log& log, const std::string& name, const ConversionOptions&) {
          WriteKml(log, name, true, false);
-         return BaseTime();
+         return WrittenOutput();
      },
-     false},
+     false, false},
     {"gpx", "nachGMX1", "nach GPX mit GPS-Höhe", GpxOutputName,
-     [](const Log& log, const std::string& name, std::int32_t) {
-         return BaseTime(WriteGpx(log, name));
+     [](const Log& log, const std::string& name, const ConversionOptions&) {
+         return WrittenOutput{WriteGpx(log, name)};
      },
-     false},
+     false, false},
     {"skyplotter", "frSkyplotter1", "für Skyplotter", SkyplotterOutputName,
-     [](const Log& log, const std::string& name, std::int32_t firmwareVersion) {
-         WriteSkyplotter(log, name, firmwareVersion);
-         return BaseTime();
+     [](const Log& log, const std::string& name, const ConversionOptions& options) {
+         WriteSkyplotter(log, name, options.firmwareVersion);
+         return WrittenOutput();
      },
-     true},
+     true, false},
+    {"igc", "nachIGC1", "nach IGC", IgcOutputName,
+     [](const Log& log, const std::string& name, const ConversionOptions& options) {
+         return WrittenOutput{std::nullopt,
+                              WriteIgc(log, name, {options.firmwareVersion, options.igcHeader})};
+     },
+     true, true},
 };
 
 } // namespace
@@ -60,11 +67,18 @@ const ConversionFormat* FindConversion(std::string_view id) {
 }
 
 ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,
-                               std::int32_t firmwareVersion) {
+                               const ConversionOptions& options) {
     std::string outputName = format.outputName(BareName(log));
-    std::optional<LocalDateTime> baseTime = format.write(log, outputName, firmwareVersion);
+    const WrittenOutput written = format.write(log, outputName, options);
     std::filesystem::path outputPath = log.parent_path() / PathFromUtf8(outputName);
-    return {std::move(outputName), std::move(outputPath), baseTime};
+    return {std::move(outputName), std::move(outputPath), written.baseTime, written.samplesLeftOut};
+}
+
+ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,
+                               std::int32_t firmwareVersion) {
+    ConversionOptions options;
+    options.firmwareVersion = firmwareVersion;
+    return RunConversion(format, log, options);
 }
 
 std::filesystem::path OutputPathOf(const ConversionFormat& format,
@@ -75,6 +89,17 @@ std::filesystem::path OutputPathOf(const ConversionFormat& format,
 std::string CompletionMessage(std::string_view outputName) {
     std::string message = "Fertig mit Konvertierung nach:\r";
     message += outputName;
+    return message;
+}
+
+std::string CompletionMessage(const ConversionResult& result, std::string_view baseTimeText) {
+    std::string message = CompletionMessage(result.outputName);
+    if (result.baseTime) {
+        message += '\r';
+        message += baseTimeText;
+    }
+    if (result.samplesLeftOut > 0)
+        message += '\r' + LeftOutSamplesNote(result.samplesLeftOut);
     return message;
 }
 

@@ -3,6 +3,7 @@
 // The menu, the batch converter's --to and its help text, the benchmark and the tests all read
 // it; a new format is a writer and a row here.
 
+#include "logconv/IgcHeader.h"
 #include "logconv/LocalDateTime.h"
 
 #include <cstdint>
@@ -14,10 +15,23 @@
 
 namespace vx {
 
+// What a conversion takes besides the log: the tool's settings, or the batch converter's options.
+struct ConversionOptions {
+    std::int32_t firmwareVersion = 0; // Skyplotter's fields, the IGC header's firmware
+    IgcHeaderTexts igcHeader;         // pilot and model in the IGC header
+};
+
+// What a writer tells beyond its file.
+struct WrittenOutput {
+    std::optional<LocalDateTime> baseTime; // for the formats whose message tells it
+    std::uint64_t samplesLeftOut = 0;      // IGC: samples without a rising time
+};
+
 struct ConversionResult {
     std::string outputName;                // bare name, as the completion message shows it
     std::filesystem::path outputPath;      // beside the log
     std::optional<LocalDateTime> baseTime; // GPX only: the log's time for the message
+    std::uint64_t samplesLeftOut = 0;      // IGC only: named in the message
 };
 
 struct ConversionFormat {
@@ -26,19 +40,21 @@ struct ConversionFormat {
     const char* caption;      // the menu caption, UTF-8
     // The output's bare name, from the log's.
     std::string (*outputName)(std::string_view logName);
-    // Reads the log, then writes `outputName` beside it. Returns the time the output's times
-    // count from, for the formats whose message tells it.
-    std::optional<LocalDateTime> (*write)(const std::filesystem::path& log,
-                                          const std::string& outputName,
-                                          std::int32_t firmwareVersion);
+    // Reads the log, then writes `outputName` beside it.
+    WrittenOutput (*write)(const std::filesystem::path& log, const std::string& outputName,
+                           const ConversionOptions& options);
     // Whether `write` needs the firmware version (which may have to be read from the settings).
     bool usesFirmwareVersion;
+    // Whether `write` needs the IGC header texts (from the settings as well).
+    bool usesIgcHeader;
 };
 
 std::span<const ConversionFormat> ConversionFormats();
 const ConversionFormat* FindConversion(std::string_view id);
 
-// `firmwareVersion` matters to the Skyplotter conversion only.
+ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,
+                               const ConversionOptions& options);
+// The same with no IGC header texts.
 ConversionResult RunConversion(const ConversionFormat& format, const std::filesystem::path& log,
                                std::int32_t firmwareVersion);
 
@@ -48,5 +64,8 @@ std::filesystem::path OutputPathOf(const ConversionFormat& format,
 
 // "Fertig mit Konvertierung nach:", a CR, the output's name. The window adds the GPX date itself.
 std::string CompletionMessage(std::string_view outputName);
+// The whole message: the above, then a CR and `baseTimeText` when the result has a base time,
+// then a CR and the note on samples left out when there were any.
+std::string CompletionMessage(const ConversionResult& result, std::string_view baseTimeText);
 
 } // namespace vx

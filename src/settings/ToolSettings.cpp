@@ -5,6 +5,7 @@
 #include "fileio/Platform.h"
 
 #include "IniText.h"
+#include "SettingsFile.h"
 
 #include <array>
 #include <charconv>
@@ -30,40 +31,6 @@ constexpr std::array<Member, 7> kMembers = {{
     {"OptionInt", &ToolSettings::OptionInt},
     {"english", &ToolSettings::english},
 }};
-
-std::string WriteFailureMessage() {
-    return std::string("In ") + kToolSettingsFileName + " kann nicht geschrieben werden";
-}
-
-// A settings file is a few hundred bytes; anything beyond this is not one.
-constexpr std::uint64_t kLargestSettingsFile = 1024 * 1024;
-
-// The whole file; nullopt when it cannot be read, is no regular file or is larger than any
-// settings file.
-std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
-    try {
-        platform::InputFile in(file);
-        if (in.Size() > kLargestSettingsFile)
-            return std::nullopt;
-        std::string text(static_cast<std::size_t>(in.Size()), '\0');
-        std::size_t used = 0;
-        for (;;) {
-            if (used == text.size()) {
-                if (text.size() > kLargestSettingsFile)
-                    return std::nullopt; // it grew while we read it
-                text.resize(text.size() + 4096);
-            }
-            const std::size_t n = in.Read(text.data() + used, text.size() - used);
-            if (n == 0)
-                break;
-            used += n;
-        }
-        text.resize(used);
-        return text;
-    } catch (const Failure&) {
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -123,25 +90,10 @@ void SaveToolSettings(const ToolSettings& settings) {
 }
 
 void SaveToolSettings(const ToolSettings& settings, const std::filesystem::path& file) {
-    std::string existing;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        // Keep the entries we don't know; a file we cannot read is one we must not replace.
-        std::optional<std::string> text = ReadSettingsText(file);
-        if (!text)
-            throw Failure(WriteFailureMessage());
-        existing = std::move(*text);
-    } else if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    IniText ini(existing);
-    for (const Member& m : kMembers)
-        ini.Set(m.key, m.key, std::to_string(settings.*m.value));
-    try {
-        WriteFileAtomically(file, ini.Text());
-    } catch (const Failure&) {
-        throw Failure(WriteFailureMessage());
-    }
+    ChangeSettingsFile(file, [&settings](IniText& ini) {
+        for (const Member& m : kMembers)
+            ini.Set(m.key, m.key, std::to_string(settings.*m.value));
+    });
 }
 
 } // namespace vx

@@ -8,9 +8,11 @@
 #include "ui_ViewerWindow.h"
 
 #include "app/DateTimeText.h"
+#include "app/IgcDialog.h"
 #include "fileio/AtomicFile.h"
 #include "flight/FlightLog.h"
 #include "logconv/Conversions.h"
+#include "settings/IgcSettings.h"
 #include "settings/ToolSettings.h"
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
@@ -412,6 +414,14 @@ void ViewerWindow::buildConversionMenu() {
         const vx::ConversionFormat* f = &format;
         connect(action, &QAction::triggered, this, [this, f] { convert(*f); });
     }
+    // The IGC header texts, after "Konvertieren" and usable without a log.
+    const QList<QAction*> items = ui_->menuDatei->actions();
+    const qsizetype after = items.indexOf(ui_->menuKonvertieren->menuAction()) + 1;
+    auto* igc = new QAction(QStringLiteral("IGC-Angaben…"), this);
+    igc->setObjectName(QStringLiteral("actionIgcAngaben"));
+    ui_->menuDatei->insertAction(after < items.size() ? items[after] : nullptr, igc);
+    connect(igc, &QAction::triggered, this,
+            [this] { vx::ui::RunCommand(this, [this] { vx::ui::EditIgcSettings(this); }); });
 }
 
 void ViewerWindow::convert(const vx::ConversionFormat& format) {
@@ -419,15 +429,13 @@ void ViewerWindow::convert(const vx::ConversionFormat& format) {
         return;
     const QString log = shownLog();
     vx::ui::RunCommand(this, [this, &format, &log] {
-        // The Skyplotter output follows the tool's firmware choice, read but never written.
+        // The Skyplotter and IGC outputs follow the tool's settings, read but never written.
         vx::ToolSettings tool;
         vx::LoadToolSettings(tool);
-        vx::ConversionResult result =
-            vx::RunConversion(format, vx::ui::ToPath(log), tool.FirmwareVersion);
-        QString message = QString::fromStdString(vx::CompletionMessage(result.outputName));
-        if (result.baseTime)
-            message += QLatin1Char('\r') + LocalDateTimeText(*result.baseTime);
-        vx::ui::CurrentDialogs().Information(this, message);
+        vx::ConversionOptions options{tool.FirmwareVersion, {}};
+        vx::LoadIgcSettings(options.igcHeader);
+        const vx::ConversionResult result = vx::RunConversion(format, vx::ui::ToPath(log), options);
+        vx::ui::CurrentDialogs().Information(this, ConversionMessage(result));
     });
 }
 

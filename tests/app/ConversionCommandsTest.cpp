@@ -1,17 +1,21 @@
-// The five conversions started from the menu: the log dialog, the completion message with the
+// The six conversions started from the menu: the log dialog, the completion message with the
 // GPX date and time under German settings (LC_ALL=de_DE.UTF-8, TZ=UTC0), and the error box.
 
+#include "support/IgcDialogAnswer.h"
 #include "support/MenuTrigger.h"
 #include "support/ScriptedDialogs.h"
 
+#include "app/IgcDialog.h"
 #include "app/Unit1.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimeZone>
 
+using vx::test::AnswerIgcDialog;
 using vx::test::IniValue;
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
@@ -65,6 +69,7 @@ class ConversionCommandsTest : public QObject {
     void badLogShowsTheErrorAndNoCompletion();
     void logDialogOffersItsFilterAndThePreviousLog();
     void skyplotterFollowsTheFirmwareVersion();
+    void igcHeaderComesFromTheDialogsSettings();
 };
 
 void ConversionCommandsTest::eachItemConvertsTheChosenLogBesideIt_data() {
@@ -85,6 +90,9 @@ void ConversionCommandsTest::eachItemConvertsTheChosenLogBesideIt_data() {
                          << "VXL00001.GPX" << xml << degrees;
     QTest::newRow("Skyplotter") << "frSkyplotter1"
                                 << "SKP00001.CSV" << QByteArray() << QByteArray(";4812345;");
+    QTest::newRow("IGC") << "nachIGC1"
+                         << "VXL00001.IGC" << QByteArray("AXXXVXL")
+                         << QByteArray("B1422114812346N01123457EA");
 }
 
 void ConversionCommandsTest::eachItemConvertsTheChosenLogBesideIt() {
@@ -148,12 +156,12 @@ void ConversionCommandsTest::cancelledDialogDoesNothing() {
     ScriptedDialogs dialogs;
     TForm1 window;
     WriteBytes(folder.file(QStringLiteral("VXL00001.CSV")), kLog);
-    for (const char* item :
-         {"nachKML2D1", "nachKML3D1", "nachKMLmitbaromHhe1", "nachGMX1", "frSkyplotter1"}) {
+    for (const char* item : {"nachKML2D1", "nachKML3D1", "nachKMLmitbaromHhe1", "nachGMX1",
+                             "frSkyplotter1", "nachIGC1"}) {
         dialogs.Answer(std::nullopt);
         Trigger(window, QString::fromLatin1(item));
     }
-    QCOMPARE(dialogs.openRequests.size(), 5);
+    QCOMPARE(dialogs.openRequests.size(), 6);
     QCOMPARE(dialogs.informations, QStringList());
     QCOMPARE(dialogs.errors, QStringList());
     QCOMPARE(folder.Listing(), QStringList{QStringLiteral("VXL00001.CSV")});
@@ -184,6 +192,9 @@ void ConversionCommandsTest::badLogShowsTheErrorAndNoCompletion_data() {
     QTest::newRow("KML, missing log") << "nachKML3D1" << QByteArray() << "Datei nicht gefunden";
     QTest::newRow("Skyplotter, missing log")
         << "frSkyplotter1" << QByteArray() << "Datei nicht gefunden";
+    QTest::newRow("IGC, no sample with a position")
+        << "nachIGC1" << QByteArray("1;0;5;0;1234;0;0;0;0;0;0;48123456;520;35;0;0;0\r\n")
+        << "Das Log enthält keine Position.";
 }
 
 void ConversionCommandsTest::badLogShowsTheErrorAndNoCompletion() {
@@ -248,6 +259,56 @@ void ConversionCommandsTest::skyplotterFollowsTheFirmwareVersion() {
              std::optional(QStringLiteral("1")));
     QCOMPARE(SkyplotterOutput(window, dialogs, folder, log), older);
     QCOMPARE(dialogs.errors, QStringList());
+}
+
+void ConversionCommandsTest::igcHeaderComesFromTheDialogsSettings() {
+    TestFolder folder;
+    ScriptedDialogs dialogs;
+    const QByteArray others = "[english]\nenglish=7\n[IGC]\nFarbe=rot\n";
+    WriteBytes(folder.settingsFile(), others);
+    TForm1 window;
+    window.show();
+    // The user fills in the dialog and confirms it.
+    QStringList shown;
+    AnswerIgcDialog(window, shown, true, [](IgcDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Pilot"))
+            ->setText(QStringLiteral("Jürgen Groß"));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Typ")),
+                         QStringLiteral("Ka 8"));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Klasse")),
+                         QStringLiteral("Club"));
+    });
+    Trigger(window, QStringLiteral("IGCAngaben1"));
+    QCOMPARE(shown, QStringList(5, QString()));
+    QCOMPARE(ReadBytes(folder.settingsFile()),
+             QByteArray("[english]\nenglish=7\n[IGC]\nFarbe=rot\nPilot=J\xC3\xBCrgen Gro\xC3\x9F\n"
+                        "Typ=Ka 8\nKennzeichen=\nWettbewerbskennung=\nKlasse=Club\n"));
+
+    // Cancelled, the dialog keeps the file as it is; it shows what was saved.
+    const QByteArray saved = ReadBytes(folder.settingsFile());
+    AnswerIgcDialog(window, shown, false, [](IgcDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Pilot"))->setText(QStringLiteral("Nein"));
+    });
+    Trigger(window, QStringLiteral("IGCAngaben1"));
+    QCOMPARE(shown, (QStringList{QStringLiteral("Jürgen Groß"), QStringLiteral("Ka 8"), QString(),
+                                 QString(), QStringLiteral("Club")}));
+    QCOMPARE(ReadBytes(folder.settingsFile()), saved);
+
+    // The conversion takes them, and names the sample it leaves out.
+    const QString log = folder.file(QStringLiteral("VXL00001.CSV"));
+    WriteBytes(log, kLog + "4;0;3;0;1251;0;0;0;0;0;11234570;48123460;523;37;0;0;0\r\n");
+    dialogs.Answer(log);
+    Trigger(window, QStringLiteral("nachIGC1"));
+    QCOMPARE(dialogs.errors, QStringList());
+    QCOMPARE(dialogs.informations,
+             QStringList{QStringLiteral("Fertig mit Konvertierung nach:\rVXL00001.IGC\r"
+                                        "1 Punkt ohne steigende Zeit ausgelassen")});
+    const QByteArray igc = ReadBytes(folder.file(QStringLiteral("VXL00001.IGC")));
+    for (const char* record :
+         {"HFPLTPILOTINCHARGE:Juergen Gross\r\n", "HFGTYGLIDERTYPE:Ka 8\r\n",
+          "HFCCLCOMPETITIONCLASS:Club\r\n", "LXXX1 Punkt ohne steigende Zeit ausgelassen\r\n"})
+        QVERIFY2(igc.contains(record), igc.constData());
+    QCOMPARE(ReadBytes(folder.settingsFile()), saved);
 }
 
 QTEST_MAIN(ConversionCommandsTest)

@@ -153,14 +153,16 @@ void MainWindowTest::menuHoldsEveryItemWithItsCaption() {
           {"MLinkAdressenndern1", "M-Link Adressen ändern", {}},
           {"SpracheLanguage1",
            "Sprache / Language",
-           {{"deutsch1", "deutsch", {}}, {"english1", "english", {}}}}}},
+           {{"deutsch1", "deutsch", {}}, {"english1", "english", {}}}},
+          {"IGCAngaben1", "IGC-Angaben…", {}}}},
         {"DatenKonvertierung1",
          "Daten-Konvertierung",
          {{"nachKML2D1", "nach KML 2D", {}},
           {"nachKML3D1", "nach KML 3D mit GPS-Höhe", {}},
           {"nachKMLmitbaromHhe1", "nach KML 3D mit barom. Höhe", {}},
           {"nachGMX1", "nach GPX mit GPS-Höhe", {}},
-          {"frSkyplotter1", "für Skyplotter", {}}}},
+          {"frSkyplotter1", "für Skyplotter", {}},
+          {"nachIGC1", "nach IGC", {}}}},
         {"Hilfe1", "Hilfe", {{"Info1", "Info", {}}, {"Anleitung1", "Anleitung", {}}}},
     };
     TestFolder folder;

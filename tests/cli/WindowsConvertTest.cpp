@@ -2,12 +2,15 @@
 // letters and backslashes, the read-only attribute, letter case, and the settings in %APPDATA%.
 
 #include "fileio/PathText.h"
+#include "logconv/Conversions.h"
 #include "support/TempDir.h"
+#include "support/TimeZone.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,10 @@ TEST(WindowsConvert, TakesBackslashesDriveLettersAndForwardSlashes) {
 }
 
 TEST(WindowsConvert, ConvertsTwiceOverItsOwnOutputAndEveryFormatMatchesLinux) {
+    // The golden files' log was last written on New Year's Eve, Central European time.
+    const test::ScopedTimeZone zone(test::kCentralEurope);
+    if (!zone.Applied())
+        GTEST_SKIP() << "Windows' time zone is not Central European time";
     const struct {
         std::vector<std::wstring> format;
         const char* output;
@@ -101,10 +108,18 @@ TEST(WindowsConvert, ConvertsTwiceOverItsOwnOutputAndEveryFormatMatchesLinux) {
          "SKP00001.CSV",
          "tricky-lines.skyplotter"},
         {{L"--to", L"skyplotter", L"--firmware=1"}, "SKP00001.CSV", "tricky-lines.skyplotter-fw1"},
+        {{L"--to", L"gpx"}, "VXL00001.GPX", "tricky-lines.gpx"},
+        {{L"--to", L"igc", L"--firmware", L"408"}, "VXL00001.IGC", "tricky-lines.igc"},
     };
+    std::set<std::wstring> covered;
+    for (const auto& c : cases)
+        covered.insert(c.format.size() > 1 ? c.format[1] : c.format[0].substr(5));
+    for (const ConversionFormat& format : ConversionFormats())
+        EXPECT_TRUE(covered.count(std::filesystem::path(format.id).wstring())) << format.id;
     for (const auto& c : cases) {
         test::TempDir dir;
         std::filesystem::copy_file(kLogs / "tricky-lines.csv", dir / "VXL00001.CSV");
+        test::SetModificationTime(dir / "VXL00001.CSV", {2010, 12, 31, 23, 59, 58});
         for (int round = 0; round < 2; ++round) {
             std::vector<std::wstring> args = c.format;
             args.push_back(L"VXL00001.CSV");

@@ -33,22 +33,24 @@ TEST(ConversionFailure, AMissingLogOrAFolderWritesNothing) {
 
 #ifndef _WIN32
 TEST(ConversionFailure, AnOutputThatCannotBeWrittenLeavesTheOlderOne) {
-    std::string bigLog;
-    for (int i = 0; i < 20000; ++i)
-        bigLog += kGoodLine;
+    std::string bigLog; // rising times, so that every format writes a fix for every line
+    for (int i = 1; i <= 20000; ++i)
+        bigLog +=
+            "00;12;" + std::to_string(i) + ";3;1234;5;6;7;8;9;8123456;48123456;345;54;14;15;16\r\n";
     for (const ConversionFormat& format : ConversionFormats()) {
         const char* id = format.id;
         test::TempDir dir;
         test::WriteFile(dir / "VXL00001.CSV", bigLog);
         const std::string older = "older output\r\n";
-        for (const char* name : {"VXL00001.kml", "VXL00001.GPX", "SKP00001.CSV"})
+        for (const char* name : {"VXL00001.kml", "VXL00001.GPX", "SKP00001.CSV", "VXL00001.IGC"})
             test::WriteFile(dir / name, older);
         const std::string message = test::RunWithFileSizeLimit(
             256 * 1024, [&] { return ConversionFailureOf(id, dir / "VXL00001.CSV"); });
         EXPECT_EQ(message, "E/A-Fehler " + std::to_string(EFBIG)) << id;
-        for (const char* name : {"VXL00001.kml", "VXL00001.GPX", "SKP00001.CSV"})
+        for (const char* name : {"VXL00001.kml", "VXL00001.GPX", "SKP00001.CSV", "VXL00001.IGC"})
             EXPECT_EQ(test::ReadFile(dir / name), older) << id << " " << name;
-        EXPECT_EQ(dir.Listing(), "SKP00001.CSV VXL00001.CSV VXL00001.GPX VXL00001.kml") << id;
+        EXPECT_EQ(dir.Listing(), "SKP00001.CSV VXL00001.CSV VXL00001.GPX VXL00001.IGC VXL00001.kml")
+            << id;
     }
 }
 #else

@@ -7,7 +7,7 @@
 namespace vx {
 namespace {
 
-TEST(Conversions, ListsTheFiveInMenuOrder) {
+TEST(Conversions, ListsTheSixInMenuOrder) {
     const struct {
         const char* id;
         const char* menuItem;
@@ -18,6 +18,7 @@ TEST(Conversions, ListsTheFiveInMenuOrder) {
         {"kml3d-baro", "nachKMLmitbaromHhe1", "nach KML 3D mit barom. H\xC3\xB6he"},
         {"gpx", "nachGMX1", "nach GPX mit GPS-H\xC3\xB6he"},
         {"skyplotter", "frSkyplotter1", "f\xC3\xBCr Skyplotter"},
+        {"igc", "nachIGC1", "nach IGC"},
     };
     const auto formats = ConversionFormats();
     ASSERT_EQ(formats.size(), std::size(expected));
@@ -43,6 +44,7 @@ TEST(Conversions, RunEachBesideTheLogAndTellWhatTheyWrote) {
         {"kml3d-baro", "VXL00007.kml", "<?xml", false},
         {"gpx", "VXL00007.GPX", "<?xml version=\"1.0\" standalone", true},
         {"skyplotter", "SKP00007.CSV", "2;126;71;49;", false},
+        {"igc", "VXL00007.IGC", "AXXXVXLVolantrixTool ", false},
     };
     for (const auto& c : cases) {
         test::TempDir dir;

@@ -3,16 +3,19 @@
 
 #include "logconv/Conversions.h"
 #include "logconv/Gpx.h"
+#include "logconv/Igc.h"
 #include "logconv/Kml.h"
 #include "logconv/Skyplotter.h"
 #include "support/TempDir.h"
+#include "support/TimeZone.h"
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace vx {
 namespace {
@@ -45,6 +48,7 @@ struct GoldenCase {
     const char* expectedFile;
     const char* outputName;
     std::function<std::string(const std::filesystem::path&)> convert;
+    const char* timeZone = nullptr; // for outputs in UTC
 };
 
 void PrintTo(const GoldenCase& golden, std::ostream* out) {
@@ -55,6 +59,9 @@ class GoldenFile : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenFile, MatchesByteForByte) {
     const GoldenCase& golden = GetParam();
+    std::optional<test::ScopedTimeZone> zone;
+    if (golden.timeZone && !zone.emplace(golden.timeZone).Applied())
+        GTEST_SKIP() << "the system's time zone is not " << golden.timeZone;
     test::TempDir dir;
     const std::filesystem::path log = dir / "VXL00042.CSV";
     std::filesystem::copy_file(kLogs / "tricky-lines.csv", log);
@@ -72,48 +79,48 @@ const LocalDateTime kNewYearsEve{2010, 12, 31, 23, 59, 58};
 
 INSTANTIATE_TEST_SUITE_P(
     TrickyLines, GoldenFile,
-    testing::Values(GoldenCase{"Kml2D", "tricky-lines.kml2d", "VXL00042.kml",
-                               [](const auto& log) { return ExportKml(log, false, false); }},
-                    GoldenCase{"KmlGps", "tricky-lines.kml3d-gps", "VXL00042.kml",
-                               [](const auto& log) { return ExportKml(log, true, true); }},
-                    GoldenCase{"KmlGpsWithoutThreeD", "tricky-lines.kml3d-gps",
-                               "VXL00042.kml", // not offered; as the GPS variant
-                               [](const auto& log) { return ExportKml(log, false, true); }},
-                    GoldenCase{"KmlBaro", "tricky-lines.kml3d-baro", "VXL00042.kml",
-                               [](const auto& log) { return ExportKml(log, true, false); }},
-                    GoldenCase{"Gpx", "tricky-lines.gpx", "VXL00042.GPX",
-                               [](const auto& log) {
-                                   const GpxResult result = ExportGpx(log, kNewYearsEve);
-                                   EXPECT_EQ(result.baseTime, kNewYearsEve);
-                                   return result.outputName;
-                               }},
-                    GoldenCase{"SkyplotterFirmware408", "tricky-lines.skyplotter", "SKP00042.CSV",
-                               [](const auto& log) { return ExportSkyplotter(log, 408); }},
-                    GoldenCase{"SkyplotterFirmware1", "tricky-lines.skyplotter-fw1", "SKP00042.CSV",
-                               [](const auto& log) { return ExportSkyplotter(log, 1); }},
-                    GoldenCase{"SkyplotterFirmware407", "tricky-lines.skyplotter-fw1",
-                               "SKP00042.CSV",
-                               [](const auto& log) { return ExportSkyplotter(log, 407); }}),
+    testing::Values(
+        GoldenCase{"Kml2D", "tricky-lines.kml2d", "VXL00042.kml",
+                   [](const auto& log) { return ExportKml(log, false, false); }},
+        GoldenCase{"KmlGps", "tricky-lines.kml3d-gps", "VXL00042.kml",
+                   [](const auto& log) { return ExportKml(log, true, true); }},
+        GoldenCase{"KmlGpsWithoutThreeD", "tricky-lines.kml3d-gps",
+                   "VXL00042.kml", // not offered; as the GPS variant
+                   [](const auto& log) { return ExportKml(log, false, true); }},
+        GoldenCase{"KmlBaro", "tricky-lines.kml3d-baro", "VXL00042.kml",
+                   [](const auto& log) { return ExportKml(log, true, false); }},
+        GoldenCase{"Gpx", "tricky-lines.gpx", "VXL00042.GPX",
+                   [](const auto& log) {
+                       const GpxResult result = ExportGpx(log, kNewYearsEve);
+                       EXPECT_EQ(result.baseTime, kNewYearsEve);
+                       return result.outputName;
+                   }},
+        GoldenCase{"SkyplotterFirmware408", "tricky-lines.skyplotter", "SKP00042.CSV",
+                   [](const auto& log) { return ExportSkyplotter(log, 408); }},
+        GoldenCase{"SkyplotterFirmware1", "tricky-lines.skyplotter-fw1", "SKP00042.CSV",
+                   [](const auto& log) { return ExportSkyplotter(log, 1); }},
+        GoldenCase{"SkyplotterFirmware407", "tricky-lines.skyplotter-fw1", "SKP00042.CSV",
+                   [](const auto& log) { return ExportSkyplotter(log, 407); }},
+        GoldenCase{"IgcCentralEurope", "tricky-lines.igc", "VXL00042.IGC",
+                   [](const auto& log) {
+                       EXPECT_EQ(WriteIgc(log, "VXL00042.IGC", kNewYearsEve, {408, {}}), 1u);
+                       return std::string("VXL00042.IGC");
+                   },
+                   test::kCentralEurope}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.label); });
 
 // Every row of the conversion table, run as the menu and the batch converter run it, against the
-// golden file named after its id. The log's modification time is New Year's Eve, local time.
+// golden file named after its id. The log's modification time is New Year's Eve, Central
+// European time (the IGC file's times are UTC).
 TEST(GoldenFile, ExistsAndMatchesForEveryConversion) {
-    std::tm local{};
-    local.tm_year = kNewYearsEve.year - 1900;
-    local.tm_mon = kNewYearsEve.month - 1;
-    local.tm_mday = kNewYearsEve.day;
-    local.tm_hour = kNewYearsEve.hour;
-    local.tm_min = kNewYearsEve.minute;
-    local.tm_sec = kNewYearsEve.second;
-    local.tm_isdst = -1;
-    const auto modified = std::filesystem::file_time_type::clock::from_sys(
-        std::chrono::system_clock::from_time_t(std::mktime(&local)));
+    const test::ScopedTimeZone zone(test::kCentralEurope);
     for (const ConversionFormat& format : ConversionFormats()) {
+        if (!zone.Applied() && std::string_view(format.id) == "igc")
+            continue; // its UTC times hold in Central European time only
         test::TempDir dir;
         const std::filesystem::path log = dir / "VXL00042.CSV";
         std::filesystem::copy_file(kLogs / "tricky-lines.csv", log);
-        std::filesystem::last_write_time(log, modified);
+        test::SetModificationTime(log, kNewYearsEve);
         const ConversionResult result = RunConversion(format, log, 408);
         const std::filesystem::path golden = kLogs / ("tricky-lines." + std::string(format.id));
         ASSERT_TRUE(std::filesystem::exists(golden)) << golden;

@@ -319,8 +319,6 @@ void GuideWindowTest::everyMenuPathTheGuideNamesIsInTheProgramsMenus() {
     // Items of features still being built, which the guide already describes: each is checked
     // like the others once its menu holds it, and leaves this list then.
     const QStringList kComing = {
-        QStringLiteral("Einstellungen / Settings > IGC-Angaben…"),
-        QStringLiteral("Datei > IGC-Angaben…"),
         QStringLiteral("Datei > Ordner öffnen…"),
         QStringLiteral("Datei > Drucken…"),
         QStringLiteral("Ansicht > Nach Datum sortieren"),
