@@ -338,8 +338,19 @@ void GuideWindowTest::everyMenuPathTheGuideNamesIsInTheProgramsMenus() {
     TForm1 form1;
     QStringList menuPaths = MenuPaths(form1.menuBar());
 #ifdef VX_WITH_VIEWER
+    // The logbook, which the viewer opens in a window of its own, lives in this test's folder.
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+    ScriptedDialogs dialogs;
     vx::view::ViewerWindow viewer(folder.file(QStringLiteral("viewer.ini")));
     menuPaths += MenuPaths(viewer.menuBar());
+    // The windows the viewer's menu opens, with menus of their own.
+    for (QAction* item : viewer.findChildren<QAction*>()) {
+        if (item->text() == QStringLiteral("Flugbuch…"))
+            item->trigger();
+    }
+    for (QMainWindow* window : viewer.findChildren<QMainWindow*>())
+        menuPaths += MenuPaths(window->menuBar());
+    QCOMPARE(dialogs.errors, QStringList());
 #endif
     // „Datei“ > „Setup speichern“, also across a line break of the page.
     const QRegularExpression path(QStringLiteral("„[^“]+“(\\s*>\\s*„[^“]+“)+"));
