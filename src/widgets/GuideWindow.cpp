@@ -77,8 +77,10 @@ QVariant GuideBrowser::loadResource(int type, const QUrl& name) {
     if (type != QTextDocument::ImageResource || resource.typeId() != QMetaType::QByteArray)
         return resource;
     QImage image = QImage::fromData(resource.toByteArray());
-    // A screenshot wider than the page is shown at the page's width.
-    const int width = viewport()->width() - 2 * int(document()->documentMargin()) - 4;
+    // A screenshot wider than the page is shown at the page's width, room left for the
+    // scroll bar that a long page gets.
+    const int width = viewport()->width() - 2 * int(document()->documentMargin()) -
+                      verticalScrollBar()->sizeHint().width() - 8;
     if (!image.isNull() && width > 200 && image.width() > width)
         return image.scaledToWidth(width, Qt::SmoothTransformation);
     return image.isNull() ? resource : QVariant(image);
