@@ -6,13 +6,15 @@
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
 # make windows      - cross-build the core, volantrix-convert and the core tests for Windows
 # make windows-test - run those tests and the converter's end-to-end tests under Wine
+# make windows-installer      - the Windows setup program (NSIS) of what `make windows` builds
+# make windows-installer-test - install, update, run and uninstall it under Wine
 
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps configure build run test package bench bench-view sanitize fuzz fuzz-smoke \
-  windows windows-test clean
+  windows windows-test windows-installer windows-installer-test clean
 
 all: build
 
@@ -93,6 +95,23 @@ windows:
 windows-test: windows
 	cmake --build $(WINDOWS_BUILD) --target wine-prefix
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The setup program, made from a folder of the Windows programs this machine builds (the
+# GitHub workflow adds the desktop programs and Qt's files to the same folder).
+VERSION := $(shell grep -m1 -o 'VolantrixTool VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+WINDOWS_PAYLOAD = $(WINDOWS_BUILD)/installer-payload
+WINDOWS_INSTALLER = $(WINDOWS_BUILD)/VolantrixTool-$(VERSION)-setup.exe
+
+windows-installer: windows
+	rm -rf $(WINDOWS_PAYLOAD)
+	mkdir -p $(WINDOWS_PAYLOAD)
+	x86_64-w64-mingw32-strip -o $(WINDOWS_PAYLOAD)/volantrix-convert.exe \
+	  $(WINDOWS_BUILD)/src/cli/volantrix-convert.exe
+	packaging/windows/make-installer $(WINDOWS_PAYLOAD) $(WINDOWS_BUILD)/packaging/man \
+	  $(WINDOWS_INSTALLER)
+
+windows-installer-test: windows-installer
+	scripts/windows-installer-test $(WINDOWS_BUILD) $(VERSION)
 
 clean:
 	rm -rf $(BUILD) build-bench build-bench-view build-sanitize build-fuzz $(WINDOWS_BUILD)

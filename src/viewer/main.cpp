@@ -1,14 +1,13 @@
 // volantrix-view: shows Volantrix logs as track, heights, climb and speed.
+#include "fileio/Platform.h"
 #include "viewer/ViewerWindow.h"
 #include "widgets/QtTranslations.h"
 
 #include <QApplication>
 
-#include <csignal>
-
 int main(int argc, char* argv[]) {
     // A write beyond the file-size limit must fail with an error the user sees, not end us.
-    std::signal(SIGXFSZ, SIG_IGN);
+    vx::platform::ReportWriteFailuresAsErrors();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("volantrix-view"));

@@ -1,11 +1,15 @@
 #include "WindowFont.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
+#include <QSet>
 #include <QStringList>
 
 namespace vx::ui {
+namespace {
 
-QString WindowFontFamily() {
+QString InstalledNarrowFamily() {
     // Asked by exact name: a font service that answers every unknown name with its default
     // face must not pass for a narrow one.
     const QStringList installed = QFontDatabase::families();
@@ -15,6 +19,32 @@ QString WindowFontFamily() {
             return family;
     }
     return {};
+}
+
+// Adds the font files of `folder` to the program's fonts; true the first time for a folder.
+bool AddFontsOnce(const QString& folder) {
+    static QSet<QString> added;
+    if (folder.isEmpty() || added.contains(folder))
+        return false;
+    added.insert(folder);
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
+                                             QDir::Files | QDir::Readable, QDir::Name))
+        QFontDatabase::addApplicationFont(dir.filePath(file));
+    return true;
+}
+
+} // namespace
+
+QString BundledFontFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+}
+
+QString WindowFontFamily(const QString& bundledFolder) {
+    QString family = InstalledNarrowFamily();
+    if (family.isEmpty() && AddFontsOnce(bundledFolder))
+        family = InstalledNarrowFamily();
+    return family;
 }
 
 QFont WindowFont(int pixels, bool bold) {
