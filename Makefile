@@ -2,6 +2,7 @@
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
 # make bench - build optimised and print the conversion and flight analysis benchmarks' figures
 # make bench-view - build optimised and print the flight viewer's figures (offscreen)
+# make bench-logbook - build optimised and print the logbook's figures (import, table, memory)
 # make package - the Debian package of the build above, checked by lintian and the validators
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
 # make windows      - cross-build the core, volantrix-convert and the core tests for Windows
@@ -13,7 +14,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test package bench bench-view sanitize fuzz fuzz-smoke \
+.PHONY: all deps configure build run test package bench bench-view bench-logbook sanitize fuzz fuzz-smoke \
   windows windows-test windows-installer windows-installer-test clean
 
 all: build
@@ -51,6 +52,11 @@ bench-view: deps
 	cmake -S . -B build-bench-view -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF
 	cmake --build build-bench-view -j$(JOBS) --target volantrix-view-bench
 	./build-bench-view/bench/volantrix-view-bench
+
+bench-logbook: deps
+	cmake -S . -B build-bench-view -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF
+	cmake --build build-bench-view -j$(JOBS) --target volantrix-logbook-bench
+	./build-bench-view/bench/volantrix-logbook-bench
 
 # The whole test suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -60,4 +60,12 @@ void ViewerSettings::addRecentFile(const QString& path) {
     settings_.setValue(QStringLiteral("Zuletzt/Dateien"), files);
 }
 
+QString ViewerSettings::logbookFolder() const {
+    return settings_.value(QStringLiteral("Flugbuch/Logordner")).toString();
+}
+
+void ViewerSettings::setLogbookFolder(const QString& folder) {
+    settings_.setValue(QStringLiteral("Flugbuch/Logordner"), folder);
+}
+
 } // namespace vx::view

@@ -36,6 +36,10 @@ class ViewerSettings {
     QStringList recentFiles() const;
     void addRecentFile(const QString& path);
 
+    // The folder of the logbook's copied logs; empty: the logbook's own default.
+    QString logbookFolder() const;
+    void setLogbookFolder(const QString& folder);
+
     void sync() { settings_.sync(); }
     QSettings::Status status() const { return settings_.status(); }
 

@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
 #include "FlightText.h"
+#include "LogbookWindow.h"
 #include "PlotPanel.h"
 #include "TileLoader.h"
 #include "TrackView.h"
@@ -99,6 +100,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
 
     connect(ui_->actionOeffnen, &QAction::triggered, this, &ViewerWindow::chooseLogs);
     connect(ui_->actionBeenden, &QAction::triggered, this, &QWidget::close);
+    connect(ui_->actionFlugbuch, &QAction::triggered, this, &ViewerWindow::showLogbook);
     connect(ui_->actionDiagrammSpeichern, &QAction::triggered, this, &ViewerWindow::savePlot);
     connect(ui_->actionZeitachseZuruecksetzen, &QAction::triggered, ui_->plotPanel,
             &PlotPanel::resetTimeRange);
@@ -149,6 +151,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
 }
 
 ViewerWindow::~ViewerWindow() {
+    logbook_.reset();
     // The views hold pointers into the logs.
     ui_->trackView->setFlight(nullptr, 0);
     ui_->plotPanel->setFlight(nullptr, 0);
@@ -197,6 +200,34 @@ std::optional<std::size_t> ViewerWindow::shownSection() const {
 
 const vx::FlightLog* ViewerWindow::shownFlight() const {
     return shownLog_ ? logs_[*shownLog_].log.get() : nullptr;
+}
+
+void ViewerWindow::showLogbook() {
+    if (!logbook_) {
+        logbook_ = LogbookWindow::open(this, vx::logbook::DefaultPlace(settings_.logbookFolder()));
+        if (!logbook_)
+            return;
+        // A flight of the logbook: its log read, then its section shown.
+        connect(logbook_.get(), &LogbookWindow::openFlight, this,
+                [this](const QString& path, std::size_t section) {
+                    const QString wanted = QFileInfo(path).absoluteFilePath();
+                    auto once = std::make_shared<QMetaObject::Connection>();
+                    *once = connect(this, &ViewerWindow::logOpened, this,
+                                    [this, wanted, section, once](const QString& opened) {
+                                        if (opened != wanted)
+                                            return;
+                                        disconnect(*once);
+                                        for (std::size_t i = 0; i < logs_.size(); ++i)
+                                            if (logs_[i].path == opened)
+                                                showSection(static_cast<int>(i), section);
+                                    });
+                    openLogs({path});
+                    raise();
+                    activateWindow();
+                });
+    }
+    logbook_->show();
+    logbook_->raise();
 }
 
 void ViewerWindow::chooseLogs() {

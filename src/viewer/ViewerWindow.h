@@ -31,6 +31,7 @@ struct ConversionFormat;
 
 namespace vx::view {
 
+class LogbookWindow;
 class PlotPanel;
 class TileLoader;
 class TrackView;
@@ -66,6 +67,10 @@ class ViewerWindow : public QMainWindow {
 
     TrackView* trackView() const;
     PlotPanel* plotPanel() const;
+
+    // Opens the logbook's window ("Datei" > "Flugbuch…"); none when there is no logbook.
+    void showLogbook();
+    LogbookWindow* logbookWindow() const { return logbook_.get(); }
 
   signals:
     // A log has been read and listed (also when it has no sample), or could not be read.
@@ -114,6 +119,7 @@ class ViewerWindow : public QMainWindow {
     QProgressBar* progress_;
     QPushButton* cancel_;
     QString lastFolder_;
+    std::unique_ptr<LogbookWindow> logbook_;
 };
 
 } // namespace vx::view

@@ -1,9 +1,11 @@
 #include "Dialogs.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace vx::ui {
@@ -58,6 +60,40 @@ class QtDialogs final : public Dialogs {
                         QMessageBox::Ok, parent);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.exec();
+    }
+
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start) override {
+        QFileDialog dialog(parent, title, start);
+        dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+        dialog.setFileMode(QFileDialog::Directory);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    }
+
+    int Choose(QWidget* parent, const QString& text, const QStringList& choices) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), MessageLines(text),
+                        QMessageBox::NoButton, parent);
+        QList<QAbstractButton*> buttons;
+        for (const QString& choice : choices)
+            buttons << box.addButton(choice, QMessageBox::AcceptRole);
+        box.exec();
+        return static_cast<int>(buttons.indexOf(box.clickedButton()));
+    }
+
+    std::optional<bool> ConfirmWithOption(QWidget* parent, const QString& text,
+                                          const QString& option) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), MessageLines(text),
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+        box.setDefaultButton(QMessageBox::No);
+        auto* tick = new QCheckBox(option, &box);
+        box.setCheckBox(tick);
+        if (box.exec() != QMessageBox::Yes)
+            return std::nullopt;
+        return tick->isChecked();
     }
 };
 

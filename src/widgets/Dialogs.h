@@ -3,6 +3,7 @@
 // tests can answer in place of a person. The real program uses Qt's dialogs.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,15 @@ class Dialogs {
     virtual void Information(QWidget* parent, const QString& text) = 0;
     // The error box that shows a failed command's message.
     virtual void Error(QWidget* parent, const QString& text) = 0;
+    // A folder, starting at `start`; nothing when the user cancels.
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                                const QString& start) = 0;
+    // A question with one button per choice; the index of the one pressed, -1 when the box is
+    // closed otherwise.
+    virtual int Choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
+    // A yes/no question with a tick box `option`: nothing for "Nein", else whether it is ticked.
+    virtual std::optional<bool> ConfirmWithOption(QWidget* parent, const QString& text,
+                                                  const QString& option) = 0;
 };
 
 // The dialogs in force: Qt's own unless a test has installed others.

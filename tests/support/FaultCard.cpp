@@ -37,6 +37,8 @@ void* Init(fuse_conn_info*, fuse_config* config) {
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
+    if (Card().pulled)
+        return -EIO;
     std::lock_guard lock(Card().mutex);
     *st = {};
     if (std::strcmp(path, "/") == 0) {
@@ -57,6 +59,8 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
 
 int ReadDir(const char*, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
             fuse_readdir_flags) {
+    if (Card().pulled)
+        return -EIO;
     std::lock_guard lock(Card().mutex);
     fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags{});
     fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags{});
@@ -87,6 +91,8 @@ int Create(const char* path, mode_t mode, fuse_file_info* info) {
 }
 
 int Open(const char* path, fuse_file_info* info) {
+    if (Card().pulled)
+        return -EIO;
     std::lock_guard lock(Card().mutex);
     FaultCard::File* file = Find(path);
     if (!file)
@@ -98,6 +104,12 @@ int Open(const char* path, fuse_file_info* info) {
 }
 
 int Read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info*) {
+    if (Card().pulled || Card().readsUntilPulled == 0) {
+        Card().pulled = true;
+        return -EIO;
+    }
+    if (Card().readsUntilPulled > 0)
+        --Card().readsUntilPulled;
     std::lock_guard lock(Card().mutex);
     const FaultCard::File* file = Find(path);
     if (!file)
@@ -266,6 +278,10 @@ void FaultCard::FailFsync(int error) {
 void FaultCard::FailClose(int error) {
     std::lock_guard lock(mutex);
     closeError = error;
+}
+
+void FaultCard::PullAfterReads(int reads) {
+    readsUntilPulled = reads;
 }
 
 void FaultCard::Record(std::string operation) {

@@ -31,6 +31,9 @@ class FaultCard {
     // (0: succeeds again).
     void FailFsync(int error);
     void FailClose(int error);
+    // The card is pulled from its reader once `reads` more reads have been served: from then
+    // on every access fails with EIO, the card's folder included.
+    void PullAfterReads(int reads);
 
     // What was done, in order: "create NAME", "write NAME", "fsync NAME", "close NAME",
     // "rename FROM TO", "unlink NAME"; consecutive writes of one file count once.
@@ -49,6 +52,8 @@ class FaultCard {
     std::atomic<int> openHandles = 0; // opened and not yet released
     int fsyncError = 0;
     int closeError = 0;
+    std::atomic<int> readsUntilPulled = -1; // -1: stays in
+    std::atomic<bool> pulled = false;
     void Record(std::string operation);
 
   private:

@@ -36,11 +36,47 @@ class ScriptedDialogs final : public vx::ui::Dialogs {
     std::optional<QString> SaveFile(QWidget*, const QString& fileName) override;
     void Information(QWidget*, const QString& text) override { informations << text; }
     void Error(QWidget*, const QString& text) override { errors << text; }
+    // Folders come from the same script as the files.
+    std::optional<QString> ChooseFolder(QWidget*, const QString& title, const QString&) override {
+        folderTitles << title;
+        return Next();
+    }
+    // The next answer of `choices`; -1 (closed) when the script has none.
+    int Choose(QWidget*, const QString& text, const QStringList& choices) override {
+        questions << text;
+        offeredChoices << choices;
+        if (choiceAnswers.empty()) {
+            ++unanswered;
+            return -1;
+        }
+        const int answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
+    }
+    // The next answer of `confirmAnswers`; "Nein" when the script has none.
+    std::optional<bool> ConfirmWithOption(QWidget*, const QString& text,
+                                          const QString& option) override {
+        questions << text;
+        options << option;
+        if (confirmAnswers.empty()) {
+            ++unanswered;
+            return std::nullopt;
+        }
+        const std::optional<bool> answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
 
     QList<OpenRequest> openRequests;
     QStringList savePresets;
     QStringList informations;
     QStringList errors;
+    QStringList folderTitles;
+    QStringList questions;
+    QList<QStringList> offeredChoices;
+    QStringList options;
+    std::deque<int> choiceAnswers;
+    std::deque<std::optional<bool>> confirmAnswers;
     // A dialog came up that the script had no answer for.
     int unanswered = 0;
 

@@ -1,0 +1,263 @@
+#include "CompareWindow.h"
+
+#include "FlightText.h"
+#include "ui_CompareWindow.h"
+
+#include "logbook/FlightColumns.h"
+#include "logbook/LogCopy.h"
+
+#include <qcustomplot.h>
+
+#include <cmath>
+
+namespace vx::view {
+
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+const std::array<QColor, 2> kColours{QColor(0, 90, 200), QColor(220, 60, 30)};
+const std::array<QColor, 2> kCursorColours{QColor(30, 30, 30), QColor(120, 120, 120)};
+
+double Baro(const vx::Sample& s) {
+    return s.baroHeight / 10.0;
+}
+double Climb(const vx::Sample& s) {
+    return std::isnan(s.climbRate) ? qQNaN() : static_cast<double>(s.climbRate);
+}
+double Speed(const vx::Sample& s) {
+    return s.speed;
+}
+
+QList<QCustomPlot*> TimePlots(Ui::CompareWindow& ui) {
+    return {ui.heightPlot, ui.climbPlot, ui.speedPlot};
+}
+
+} // namespace
+
+CompareWindow::CompareWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::CompareWindow>()) {
+    ui_->setupUi(this);
+    ui_->compareSplitter->setStretchFactor(0, 1);
+    ui_->compareSplitter->setStretchFactor(1, 2);
+    for (QCustomPlot* plot : TimePlots(*ui_))
+        connect(plot, &QCustomPlot::mousePress, this,
+                [this, plot](QMouseEvent* event) { plotPressed(plot, event); });
+}
+
+CompareWindow::~CompareWindow() = default;
+
+QCustomPlot* CompareWindow::trackPlot() const {
+    return ui_->trackPlot;
+}
+
+QCustomPlot* CompareWindow::heightPlot() const {
+    return ui_->heightPlot;
+}
+
+QString CompareWindow::flightName(int which) const {
+    return shown_[static_cast<std::size_t>(which)] ? shown_[static_cast<std::size_t>(which)]->name
+                                                   : QString();
+}
+
+void CompareWindow::showFlights(const ComparedFlight& a, const ComparedFlight& b) {
+    std::array<std::unique_ptr<Shown>, 2> shown;
+    const std::array<const ComparedFlight*, 2> flights{&a, &b};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ComparedFlight& f = *flights[i];
+        std::optional<vx::FlightLog> log = vx::AnalyseLog(vx::logbook::CorePath(f.path));
+        if (!log)
+            throw vx::Failure("Das Log konnte nicht gelesen werden.");
+        const auto section = static_cast<std::size_t>(f.entry.section);
+        if (section >= log->Sections().size())
+            throw vx::Failure("Der Flug ist nicht mehr im Log.");
+        auto s = std::make_unique<Shown>();
+        s->flight = f;
+        s->first = log->Sections()[section].firstSample;
+        s->count = log->Sections()[section].sampleCount;
+        s->log = std::move(*log);
+        const QString date = vx::logbook::CellText(f.entry, vx::logbook::Column::Date);
+        const QString start = vx::logbook::CellText(f.entry, vx::logbook::Column::Start);
+        s->name =
+            QStringLiteral("%1: %2 %3%4 (%5)")
+                .arg(i == 0 ? QStringLiteral("1") : QStringLiteral("2"), date, start,
+                     f.entry.model.isEmpty() ? QString() : QStringLiteral(", ") + f.entry.model,
+                     f.entry.logName);
+        shown[i] = std::move(s);
+    }
+    shown_ = std::move(shown);
+    cursors_ = {};
+    plotTracks();
+    plotTime(ui_->heightPlot, QStringLiteral("Höhe baro (m)"), &Baro);
+    plotTime(ui_->climbPlot, QStringLiteral("Steigen (m/s)"), &Climb);
+    plotTime(ui_->speedPlot, QStringLiteral("Geschwindigkeit (km/h)"), &Speed);
+    ui_->heightPlot->legend->setVisible(true);
+    updateCursors();
+    setWindowTitle(
+        QStringLiteral("Flugvergleich – %1 und %2").arg(shown_[0]->name, shown_[1]->name));
+}
+
+void CompareWindow::plotTime(QCustomPlot* plot, const QString& unit,
+                             double (*value)(const vx::Sample&)) {
+    plot->clearGraphs();
+    plot->clearItems();
+    double longest = 1;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Shown& s = *shown_[i];
+        QVector<double> keys, values;
+        keys.reserve(static_cast<qsizetype>(s.count));
+        values.reserve(static_cast<qsizetype>(s.count));
+        const std::int32_t start = s.log.SampleAt(s.first).logTime;
+        for (std::size_t k = s.first; k < s.first + s.count; ++k) {
+            keys << s.log.SampleAt(k).logTime - start;
+            values << value(s.log.SampleAt(k));
+        }
+        if (!keys.isEmpty())
+            longest = std::max(longest, keys.last());
+        QCPGraph* graph = plot->addGraph();
+        graph->setName(s.name);
+        graph->setPen(QPen(kColours[i], 1.5));
+        graph->setData(keys, values, true);
+    }
+    plot->xAxis->setLabel(QStringLiteral("Zeit seit dem Start (s)"));
+    plot->yAxis->setLabel(unit);
+    plot->xAxis->setRange(0, longest);
+    plot->yAxis->rescale();
+    plot->replot();
+}
+
+void CompareWindow::plotTracks() {
+    QCustomPlot* plot = ui_->trackPlot;
+    plot->clearPlottables();
+    plot->clearItems();
+    double meanLatitude = 0;
+    int positioned = 0;
+    for (const auto& s : shown_)
+        for (std::size_t k = s->first; k < s->first + s->count; ++k)
+            if (s->log.SampleAt(k).hasPosition) {
+                meanLatitude += vx::LatitudeDegrees(s->log.SampleAt(k));
+                ++positioned;
+            }
+    // East as far as north: the track keeps its shape in these latitudes.
+    east_ = std::cos((positioned ? meanLatitude / positioned : 0) * kRadiansPerDegree);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Shown& s = *shown_[i];
+        auto* curve = new QCPCurve(plot->xAxis, plot->yAxis);
+        curve->setName(s.name);
+        curve->setPen(QPen(kColours[i], 2));
+        QVector<double> t, x, y;
+        for (std::size_t k = s.first; k < s.first + s.count; ++k) {
+            const vx::Sample& sample = s.log.SampleAt(k);
+            if (!sample.hasPosition)
+                continue;
+            t << static_cast<double>(t.size());
+            x << vx::LongitudeDegrees(sample) * east_;
+            y << vx::LatitudeDegrees(sample);
+        }
+        curve->setData(t, x, y);
+    }
+    plot->xAxis->setLabel(QStringLiteral("Ost"));
+    plot->yAxis->setLabel(QStringLiteral("Nord"));
+    plot->xAxis->setTickLabels(false);
+    plot->yAxis->setTickLabels(false);
+    plot->legend->setVisible(true);
+    plot->rescaleAxes();
+    plot->yAxis->setScaleRatio(plot->xAxis, 1.0);
+    plot->replot();
+}
+
+void CompareWindow::plotPressed(QCustomPlot* plot, QMouseEvent* event) {
+    const double seconds = plot->xAxis->pixelToCoord(event->position().x());
+    setCursor(event->modifiers() & Qt::ShiftModifier ? Cursor::B : Cursor::A, seconds);
+}
+
+void CompareWindow::setCursor(Cursor cursor, double seconds) {
+    cursors_[cursor == Cursor::A ? 0 : 1] = std::max(0.0, std::round(seconds));
+    updateCursors();
+}
+
+std::optional<std::size_t> CompareWindow::sampleAt(const Shown& s, double seconds) const {
+    if (s.count == 0)
+        return std::nullopt;
+    const std::int32_t start = s.log.SampleAt(s.first).logTime;
+    const double wanted = start + seconds;
+    if (wanted > s.log.SampleAt(s.first + s.count - 1).logTime)
+        return std::nullopt;
+    // The last sample at or before the wanted time.
+    std::size_t low = s.first, high = s.first + s.count;
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (s.log.SampleAt(middle).logTime <= wanted)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+QString CompareWindow::valuesAt(const Shown& s, double seconds) const {
+    const std::optional<std::size_t> index = sampleAt(s, seconds);
+    if (!index)
+        return QStringLiteral("schon gelandet");
+    const vx::Sample& sample = s.log.SampleAt(*index);
+    return QStringLiteral("Höhe baro %1, Steigen %2, Geschw. %3")
+        .arg(FigureText(sample.baroHeight / 10.0, 1, QStringLiteral("m")),
+             ClimbText(s.log.ClimbRateAt(*index)),
+             FigureText(sample.speed, 0, QStringLiteral("km/h")));
+}
+
+void CompareWindow::updateCursors() {
+    if (!shown_[0])
+        return;
+    for (QCustomPlot* plot : TimePlots(*ui_)) {
+        plot->clearItems();
+        for (std::size_t c = 0; c < 2; ++c) {
+            if (!cursors_[c])
+                continue;
+            auto* line = new QCPItemStraightLine(plot);
+            line->setPen(QPen(kCursorColours[c], 1, c == 0 ? Qt::SolidLine : Qt::DashLine));
+            line->point1->setCoords(*cursors_[c], 0);
+            line->point2->setCoords(*cursors_[c], 1);
+        }
+        plot->replot();
+    }
+    ui_->trackPlot->clearItems();
+    QStringList lines;
+    for (std::size_t c = 0; c < 2; ++c) {
+        if (!cursors_[c])
+            continue;
+        const double t = *cursors_[c];
+        QStringList parts;
+        for (std::size_t i = 0; i < 2; ++i) {
+            parts << QStringLiteral("Flug %1: %2").arg(i + 1).arg(valuesAt(*shown_[i], t));
+            // Where each flight is at the cursor, on the tracks.
+            const Shown& s = *shown_[i];
+            const std::optional<std::size_t> index = sampleAt(s, t);
+            if (index && s.log.SampleAt(*index).hasPosition) {
+                auto* mark = new QCPItemEllipse(ui_->trackPlot);
+                const double x = vx::LongitudeDegrees(s.log.SampleAt(*index)) * east_;
+                const double y = vx::LatitudeDegrees(s.log.SampleAt(*index));
+                mark->setPen(QPen(kColours[i], 2));
+                mark->topLeft->setType(QCPItemPosition::ptPlotCoords);
+                mark->bottomRight->setParentAnchor(mark->topLeft);
+                mark->bottomRight->setType(QCPItemPosition::ptAbsolute);
+                mark->topLeft->setCoords(x, y);
+                mark->bottomRight->setCoords(8, 8);
+            }
+        }
+        lines << QStringLiteral("%1 %2 – %3")
+                     .arg(c == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                          vx::logbook::DurationText(static_cast<std::int64_t>(t)),
+                          parts.join(QStringLiteral(" – ")));
+    }
+    ui_->trackPlot->replot();
+    ui_->cursorLabel->setText(
+        lines.isEmpty()
+            ? QStringLiteral("Klick in die Diagramme setzt Cursor A, Umschalt+Klick Cursor B.")
+            : lines.join(QLatin1Char('\n')));
+}
+
+QString CompareWindow::cursorText() const {
+    return ui_->cursorLabel->text();
+}
+
+} // namespace vx::view
