@@ -1,12 +1,15 @@
 // AnalyseLog on an arbitrary log, against a plain model of the flight rules: the samples and the
-// skipped lines, the sections, each sample's climb rate found by looking back one sample at a
-// time, each section's figures; the summary holds one row per section; a decimation of a section
-// agrees with a walk over its samples.
+// skipped, damaged and too long lines, the sections, each sample's climb rate found by looking
+// back one sample at a time, each section's figures; the summary holds one row per section and
+// streams the same rows; a decimation of a section agrees with a walk over its samples; the climb
+// phases keep their rules and stream the same rows.
 
 #include "FuzzSupport.h"
 #include "LogModel.h"
+#include "flight/ClimbTable.h"
 #include "flight/Decimation.h"
 #include "flight/FlightLog.h"
+#include "flight/SampleReader.h"
 #include "flight/Summary.h"
 
 #include <cmath>
@@ -27,12 +30,25 @@ struct Model {
     std::vector<ModelSample> samples;
     std::uint64_t skipped = 0;
     std::uint64_t damaged = 0; // no data line, after one, beginning with a digit, with a ';'
+    std::uint64_t longLines = 0;
 };
 
 VX_FUZZ_MODEL Model ModelLog(std::string_view bytes) {
     Model model;
     bool dataSeen = false;
     for (const std::string& line : ModelLines(bytes)) {
+        if (line.size() > SampleReader::kLongestLine) { // too long to be a sample
+            if (CountSemicolons(line) == 0)
+                continue; // nothing it could be
+            ++model.longLines;
+            if (CountSemicolons(line) == 16) {
+                dataSeen = true;
+                ++model.skipped;
+            } else if (dataSeen && line[0] >= '0' && line[0] <= '9' && CountSemicolons(line) > 0) {
+                ++model.damaged;
+            }
+            continue;
+        }
         if (CountSemicolons(line) != 16) {
             if (dataSeen && !line.empty() && line[0] >= '0' && line[0] <= '9' &&
                 CountSemicolons(line) > 0)
@@ -77,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Model model = ModelLog(bytes);
     VX_FUZZ_CHECK(flight->SkippedLines() == model.skipped);
     VX_FUZZ_CHECK(flight->DamagedLines() == model.damaged);
+    VX_FUZZ_CHECK(flight->LongLines() == model.longLines);
     VX_FUZZ_CHECK(flight->SampleCount() == model.samples.size());
 
     std::size_t sectionStart = 0, sectionNumber = 0;
@@ -162,5 +179,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string rows = SummaryRows("x", *flight);
     VX_FUZZ_CHECK(static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')) ==
                   std::max<std::size_t>(1, flight->Sections().size()));
+    std::string streamed;
+    WriteSummaryRows(log, "x", kDefaultClimbWindow,
+                     [&streamed](std::string_view text) { streamed += text; });
+    VX_FUZZ_CHECK(streamed == rows);
+
+    // Climb phases under rules the input's size picks.
+    const ClimbRules rules{
+        1 + static_cast<int>(size % 30), static_cast<std::int32_t>(size * 7 % 300),
+        static_cast<std::int64_t>(size % 20), static_cast<std::int64_t>(size % 40)};
+    for (std::size_t s = 0; s < flight->SectionCount(); ++s) {
+        const Section section = flight->SectionAt(s);
+        const std::vector<ClimbPhase> phases = flight->ClimbPhases(s, rules);
+        for (std::size_t p = 0; p < phases.size(); ++p) {
+            const ClimbPhase& phase = phases[p];
+            VX_FUZZ_CHECK(phase.firstSample >= section.firstSample &&
+                          phase.firstSample <= phase.lastSample &&
+                          phase.lastSample < section.firstSample + section.sampleCount);
+            const ModelSample& first = model.samples[phase.firstSample];
+            const ModelSample& last = model.samples[phase.lastSample];
+            VX_FUZZ_CHECK(phase.startSeconds == first.time &&
+                          phase.durationSeconds == last.time - first.time &&
+                          phase.durationSeconds >= rules.minDurationSeconds &&
+                          phase.gainDecimetres == last.baro - first.baro);
+            for (const std::size_t end : {phase.firstSample, phase.lastSample}) {
+                const auto climb = flight->ClimbRateAt(end, rules.windowSeconds);
+                VX_FUZZ_CHECK(climb && ClimbsAtLeast(*climb, rules.minClimbCentimetres));
+            }
+            if (p > 0)
+                VX_FUZZ_CHECK(first.time - model.samples[phases[p - 1].lastSample].time >=
+                              rules.joinSeconds);
+        }
+    }
+    std::string climbs;
+    WriteClimbRows(log, "x", rules, [&climbs](std::string_view text) { climbs += text; });
+    VX_FUZZ_CHECK(climbs == ClimbRows("x", *flight, rules));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "fileio/Failure.h"
 #include "fileio/PathText.h"
 #include "fileio/Platform.h"
+#include "flight/ClimbTable.h"
 #include "flight/FlightLog.h"
 #include "flight/Summary.h"
 #include "logconv/Conversions.h"
@@ -55,14 +56,19 @@ struct Options {
     std::vector<std::pair<const IgcOption*, std::string>> igcTexts;
     std::vector<std::string> logs;
     bool summary = false;
+    bool climbs = false;
+    vx::ClimbRules climbRules;
+    std::vector<std::string> climbOptions; // the climb options given, for their checks
     bool help = false;
     bool version = false;
 };
 
-constexpr const char* kShortUsage = "Aufruf: volantrix-convert --to FORMAT [--firmware N] "
-                                    "[IGC-OPTION TEXT]... LOG...\n"
-                                    "       volantrix-convert --summary LOG...\n"
-                                    "       volantrix-convert --help | --version\n";
+constexpr const char* kShortUsage =
+    "Aufruf: volantrix-convert --to FORMAT [--firmware N] [IGC-OPTION TEXT]... LOG...\n"
+    "       volantrix-convert --summary [--climb-window W] LOG...\n"
+    "       volantrix-convert --climbs [--climb-window W] [--climb-min C] [--climb-join G]\n"
+    "                         [--climb-duration D] LOG...\n"
+    "       volantrix-convert --help | --version\n";
 
 std::string Usage() {
     std::string text =
@@ -81,6 +87,13 @@ std::string Usage() {
         "--firmware N  FirmwareVersion für skyplotter und igc (sonst aus VolantrixTool.ini, 0 ohne "
         "Datei)\n"
         "--summary     eine Tabelle je Flugabschnitt statt einer Konvertierung\n"
+        "--climbs      eine Tabelle der Aufwinde (Steigphasen) je Flugabschnitt\n"
+        "--climb-window W    Steigen gemittelt über W s, 1 bis 30 (Vorgabe 2)\n"
+        "--climb-min C       ein Aufwind steigt mit mindestens C m/s, 0 bis 20, höchstens\n"
+        "                    zwei Nachkommastellen (Vorgabe 0.5)\n"
+        "--climb-join G      Aufwinde weniger als G s auseinander werden einer, 0 bis 600\n"
+        "                    (Vorgabe 10)\n"
+        "--climb-duration D  kürzere Aufwinde als D s zählen nicht, 0 bis 3600 (Vorgabe 20)\n"
         "\n"
         "IGC-OPTION (für igc, sonst aus VolantrixTool.ini, Abschnitt [IGC]):\n";
     for (const IgcOption& option : kIgcOptions) {
@@ -89,6 +102,71 @@ std::string Usage() {
         text += "  " + name + option.help + "\n";
     }
     return text;
+}
+
+bool IsClimbOption(std::string_view name) {
+    return name == "--climb-window" || name == "--climb-min" || name == "--climb-join" ||
+           name == "--climb-duration";
+}
+
+// A whole number from `least` to `most`, digits only.
+std::optional<std::int64_t> WholeIn(std::string_view text, std::int64_t least, std::int64_t most) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const std::int64_t value = std::stoll(std::string(text));
+    if (value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// A climb in m/s with at most two decimals, as whole cm/s from 0 to `most`.
+std::optional<std::int32_t> CentimetresIn(std::string_view text, std::int32_t most) {
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 2))
+        return std::nullopt;
+    const auto metres = WholeIn(whole, 0, most / 100);
+    const auto hundredths =
+        fraction.empty() ? std::optional<std::int64_t>(0) : WholeIn(fraction, 0, 99);
+    if (!metres || !hundredths)
+        return std::nullopt;
+    const auto centimetres = *metres * 100 + *hundredths * (fraction.size() == 1 ? 10 : 1);
+    if (centimetres > most)
+        return std::nullopt;
+    return static_cast<std::int32_t>(centimetres);
+}
+
+// Reads one of the climb options into the rules; an error text names the option and its range.
+std::optional<std::string> ParseClimbOption(std::string_view name, std::string_view value,
+                                            vx::ClimbRules& rules) {
+    const auto wrong = [&](const char* range) {
+        return std::optional<std::string>(std::string(name) + " erwartet " + range + ", nicht '" +
+                                          std::string(value) + "'");
+    };
+    if (name == "--climb-window") {
+        const auto seconds = WholeIn(value, vx::kShortestClimbWindow, vx::kLongestClimbWindow);
+        if (!seconds)
+            return wrong("eine ganze Zahl von 1 bis 30 (s)");
+        rules.windowSeconds = static_cast<int>(*seconds);
+    } else if (name == "--climb-min") {
+        const auto centimetres = CentimetresIn(value, vx::kMostClimbCentimetres);
+        if (!centimetres)
+            return wrong("eine Zahl von 0 bis 20 mit höchstens zwei Nachkommastellen (m/s)");
+        rules.minClimbCentimetres = *centimetres;
+    } else if (name == "--climb-join") {
+        const auto seconds = WholeIn(value, 0, vx::kLongestJoinSeconds);
+        if (!seconds)
+            return wrong("eine ganze Zahl von 0 bis 600 (s)");
+        rules.joinSeconds = *seconds;
+    } else if (name == "--climb-duration") {
+        const auto seconds = WholeIn(value, 0, vx::kLongestMinDurationSeconds);
+        if (!seconds)
+            return wrong("eine ganze Zahl von 0 bis 3600 (s)");
+        rules.minDurationSeconds = *seconds;
+    }
+    return std::nullopt;
 }
 
 // Returns an error text for a usage error, or nothing.
@@ -104,7 +182,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
         const std::string_view name = arg.substr(0, equals);
         std::string_view value;
         const IgcOption* igcOption = FindIgcOption(name);
-        if (name == "--to" || name == "--firmware" || igcOption) {
+        if (name == "--to" || name == "--firmware" || igcOption || IsClimbOption(name)) {
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < argc) {
@@ -121,6 +199,12 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.help = true;
         } else if (name == "--summary") {
             options.summary = true;
+        } else if (name == "--climbs") {
+            options.climbs = true;
+        } else if (IsClimbOption(name)) {
+            if (auto error = ParseClimbOption(name, value, options.climbRules))
+                return error;
+            options.climbOptions.emplace_back(name);
         } else if (name == "--version") {
             options.version = true;
         } else if (name == "--to") {
@@ -143,8 +227,17 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
         return std::nullopt;
     if (options.format && options.summary)
         return std::string("--to und --summary schließen einander aus");
-    if (!options.format && !options.summary)
+    if (options.climbs && (options.format || options.summary))
+        return std::string(options.format ? "--to" : "--summary") +
+               " und --climbs schließen einander aus";
+    if (!options.format && !options.summary && !options.climbs)
         return std::string("--to FORMAT fehlt");
+    for (const std::string& name : options.climbOptions) {
+        if (name == "--climb-window" && !options.summary && !options.climbs)
+            return name + " gilt nur mit --summary oder --climbs";
+        if (name != "--climb-window" && !options.climbs)
+            return name + " gilt nur mit --climbs";
+    }
     if (options.logs.empty())
         return std::string("Kein LOG angegeben");
     return std::nullopt;
@@ -210,10 +303,20 @@ int ForEachLog(const std::vector<std::string>& logs,
 }
 
 // One table for all logs; a log that cannot be read is reported and left out.
-int PrintSummary(const std::vector<std::string>& logs, StandardOutput& out) {
+int PrintSummary(const Options& options, StandardOutput& out) {
     out.Write(vx::SummaryHeader());
-    return ForEachLog(logs, [&out](const std::string& log) {
-        out.Write(vx::SummaryRows(log, *vx::AnalyseLog(vx::PathFromUtf8(log))));
+    return ForEachLog(options.logs, [&](const std::string& log) {
+        vx::WriteSummaryRows(vx::PathFromUtf8(log), log, options.climbRules.windowSeconds,
+                             [&out](std::string_view rows) { out.Write(rows); });
+    });
+}
+
+// The climb phases of all logs in one table.
+int PrintClimbs(const Options& options, StandardOutput& out) {
+    out.Write(vx::ClimbsHeader());
+    return ForEachLog(options.logs, [&](const std::string& log) {
+        vx::WriteClimbRows(vx::PathFromUtf8(log), log, options.climbRules,
+                           [&out](std::string_view rows) { out.Write(rows); });
     });
 }
 
@@ -277,7 +380,9 @@ int main(int argc, char** argv) {
     else if (options.version)
         out.Write(std::string(vx::kProgramVersion) + "\n");
     else if (options.summary)
-        status = PrintSummary(options.logs, out);
+        status = PrintSummary(options, out);
+    else if (options.climbs)
+        status = PrintClimbs(options, out);
     else
         status = ConvertAll(options, out);
     return out.Close() ? status : 1;

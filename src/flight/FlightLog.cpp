@@ -1,8 +1,5 @@
 #include "flight/FlightLog.h"
 
-#include "logconv/Coordinates.h"
-#include "logconv/Uint128.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,61 +8,75 @@ namespace vx {
 
 namespace {
 
-constexpr std::int64_t kSectionGapSeconds = 30;
-constexpr std::int64_t kClimbBaseSeconds = 2;
-constexpr double kEarthRadiusKm = 6371.0088; // the mean earth radius
+// Sections with at least this many samples keep their figures; shorter ones work them out
+// again when asked, which takes a moment only.
+constexpr std::size_t kKeptSectionSamples = 64;
 
-// a > b for two climb rates; both have a positive time difference.
-bool Steeper(const ClimbRate& a, const ClimbRate& b) {
-    return ProductGreater(a.decimetres, b.seconds, b.decimetres, a.seconds); // exactly
+float DrawnRate(const std::optional<ClimbRate>& climb) {
+    return climb ? static_cast<float>(climb->MetresPerSecond())
+                 : std::numeric_limits<float>::quiet_NaN();
 }
 
-double Radians(double degrees) {
-    return degrees * (3.14159265358979323846 / 180.0);
-}
-
-// Haversine distance on a sphere of the mean earth radius.
-double GreatCircleKm(const Sample& from, const Sample& to) {
-    const double lat1 = Radians(LatitudeDegrees(from));
-    const double lat2 = Radians(LatitudeDegrees(to));
-    const double halfLat = (lat2 - lat1) / 2;
-    const double halfLon = Radians(LongitudeDegrees(to) - LongitudeDegrees(from)) / 2;
-    const double a = std::sin(halfLat) * std::sin(halfLat) +
-                     std::cos(lat1) * std::cos(lat2) * std::sin(halfLon) * std::sin(halfLon);
-    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
-}
-
-ClimbRate RateBetween(const Sample& earlier, const Sample& later) {
-    return ClimbRate{std::int64_t{later.baroHeight} - earlier.baroHeight,
-                     std::int64_t{later.logTime} - earlier.logTime};
-}
-
-bool StartsSection(const Sample& previous, const Sample& sample) {
-    const std::int64_t step = std::int64_t{sample.logTime} - previous.logTime;
-    return step < 0 || step > kSectionGapSeconds;
+// The first entry of a table in section order that is not before `section`.
+template <typename Table> auto FindSection(Table& table, std::size_t section) {
+    return std::lower_bound(table.begin(), table.end(), section,
+                            [](const auto& entry, std::size_t s) { return entry.section < s; });
 }
 
 } // namespace
 
-double LatitudeDegrees(const Sample& sample) {
-    return NmeaCoordinateDegrees(sample.latitude);
+std::size_t SectionList::size() const {
+    return log_->SectionCount();
 }
-double LongitudeDegrees(const Sample& sample) {
-    return NmeaCoordinateDegrees(sample.longitude);
+
+Section SectionList::operator[](std::size_t index) const {
+    return log_->SectionAt(index);
+}
+
+std::size_t FlightLog::EndOf(std::size_t section) const {
+    return section + 1 < starts_.Size() ? starts_[section + 1] : samples_.Size();
+}
+
+Section FlightLog::SectionAt(std::size_t index) const {
+    const std::size_t first = starts_[index];
+    return Section{first, EndOf(index) - first, WorkOut(index)};
+}
+
+SectionStatistics FlightLog::WorkOut(std::size_t section) const {
+    const auto kept = FindSection(kept_, section);
+    if (kept != kept_.end() && kept->section == section)
+        return kept->statistics;
+    SectionAccumulator accumulator(climbWindow_);
+    samples_.ForEach(starts_[section], EndOf(section),
+                     [&accumulator](const Sample& sample) { accumulator.Add(sample); });
+    SectionStatistics statistics = accumulator.Statistics();
+    const auto counts = FindSection(lineCounts_, section);
+    if (counts != lineCounts_.end() && counts->section == section) {
+        statistics.skippedLines = counts->skipped;
+        statistics.damagedLines = counts->damaged;
+    }
+    return statistics;
 }
 
 std::size_t FlightLog::SectionOf(std::size_t sampleIndex) const {
-    const auto after =
-        std::upper_bound(sections_.begin(), sections_.end(), sampleIndex,
-                         [](std::size_t index, const Section& s) { return index < s.firstSample; });
-    return static_cast<std::size_t>(after - sections_.begin()) - 1;
+    std::size_t low = 0, high = starts_.Size(); // the first section starting after the sample
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (starts_[middle] <= sampleIndex)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low - 1;
 }
 
-std::optional<ClimbRate> FlightLog::ClimbRateAt(std::size_t index) const {
-    const Section& section = sections_[SectionOf(index)];
-    const std::int64_t latest = std::int64_t{samples_[index].logTime} - kClimbBaseSeconds;
+std::optional<ClimbRate> FlightLog::ClimbRateAt(std::size_t index, int windowSeconds) const {
+    const std::size_t first = starts_[SectionOf(index)];
+    const std::int64_t latest =
+        std::int64_t{samples_[index].logTime} -
+        std::clamp(windowSeconds, kShortestClimbWindow, kLongestClimbWindow);
     // LogTime never goes back within a section: the samples early enough form a prefix.
-    std::size_t low = section.firstSample, high = index;
+    std::size_t low = first, high = index;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         if (samples_[middle].logTime <= latest)
@@ -73,65 +84,74 @@ std::optional<ClimbRate> FlightLog::ClimbRateAt(std::size_t index) const {
         else
             high = middle;
     }
-    if (low == section.firstSample)
+    if (low == first)
         return std::nullopt;
-    return RateBetween(samples_[low - 1], samples_[index]);
+    const Sample& base = samples_[low - 1];
+    return ClimbRate{std::int64_t{samples_[index].baroHeight} - base.baroHeight,
+                     std::int64_t{samples_[index].logTime} - base.logTime};
+}
+
+void FlightLog::Append(const Sample& sample) {
+    std::optional<ClimbRate> climb;
+    if (const SectionStatistics* done = cutter_.Add(sample, climb))
+        Keep(starts_.Size() - 1, *done);
+    if (cutter_.StartedSection())
+        starts_.Append(samples_.Size());
+    Sample stored = sample;
+    stored.climbRate = DrawnRate(climb);
+    samples_.Append(stored);
+}
+
+void FlightLog::CountSkippedLine() {
+    ++skipped_;
+    cutter_.CountSkippedLine();
+}
+
+void FlightLog::CountSkippedLines(std::uint64_t count) {
+    for (; count > 0; --count)
+        CountSkippedLine();
+}
+
+void FlightLog::CountDamagedLine() {
+    ++damaged_;
+    cutter_.CountDamagedLine();
+}
+
+void FlightLog::Keep(std::size_t section, const SectionStatistics& statistics) {
+    if (statistics.skippedLines > 0 || statistics.damagedLines > 0)
+        lineCounts_.push_back(
+            LineCounts{section, statistics.skippedLines, statistics.damagedLines});
+    if (statistics.samples >= kKeptSectionSamples)
+        kept_.push_back(KeptStatistics{section, statistics});
 }
 
 void FlightLog::Finish() {
-    sections_.clear();
-    for (std::size_t i = 0; i < samples_.Size(); ++i) {
-        if (i == 0 || StartsSection(samples_[i - 1], samples_[i]))
-            sections_.push_back(Section{i, 0, {}});
-        ++sections_.back().sampleCount;
-    }
-    for (Section& section : sections_)
-        FinishSection(section);
+    const SectionStatistics last = cutter_.Finish();
+    if (last.samples > 0)
+        Keep(starts_.Size() - 1, last);
     index_.Build(samples_);
 }
 
-void FlightLog::FinishSection(Section& section) {
-    SectionStatistics& stats = section.statistics;
-    const std::size_t first = section.firstSample;
-    const std::size_t end = first + section.sampleCount;
-    stats = SectionStatistics{};
-    stats.startSeconds = samples_[first].logTime;
-    stats.durationSeconds = std::int64_t{samples_[end - 1].logTime} - samples_[first].logTime;
-    stats.samples = section.sampleCount;
-    stats.maxBaroHeight = samples_[first].baroHeight;
-    stats.maxGpsHeight = samples_[first].gpsHeight;
-    stats.maxSpeed = samples_[first].speed;
-
-    std::size_t base = first; // one past the last sample early enough for a climb rate
-    const Sample* lastPositioned = nullptr;
-    for (std::size_t i = first; i < end; ++i) {
-        Sample& sample = samples_[i];
-        if (i > first && sample.baroHeight > samples_[i - 1].baroHeight)
-            stats.heightGainDecimetres +=
-                std::int64_t{sample.baroHeight} - samples_[i - 1].baroHeight;
-        stats.maxBaroHeight = std::max(stats.maxBaroHeight, sample.baroHeight);
-        stats.maxGpsHeight = std::max(stats.maxGpsHeight, sample.gpsHeight);
-        stats.maxSpeed = std::max(stats.maxSpeed, sample.speed);
-        if (sample.hasPosition) {
-            ++stats.withPosition;
-            stats.distanceKm = stats.distanceKm.value_or(0) +
-                               (lastPositioned ? GreatCircleKm(*lastPositioned, sample) : 0);
-            lastPositioned = &sample;
-        }
-        const std::int64_t latest = std::int64_t{sample.logTime} - kClimbBaseSeconds;
-        while (base < i && samples_[base].logTime <= latest)
-            ++base;
-        if (base == first) {
-            sample.climbRate = std::numeric_limits<float>::quiet_NaN();
-            continue;
-        }
-        const ClimbRate rate = RateBetween(samples_[base - 1], sample);
-        sample.climbRate = static_cast<float>(rate.MetresPerSecond());
-        if (!stats.maxClimb || Steeper(rate, *stats.maxClimb))
-            stats.maxClimb = rate;
-        if (!stats.maxSink || Steeper(*stats.maxSink, rate))
-            stats.maxSink = rate;
+void FlightLog::UseClimbWindow(int seconds) {
+    climbWindow_ = std::clamp(seconds, kShortestClimbWindow, kLongestClimbWindow);
+    vx::ClimbWindow window(climbWindow_);
+    for (std::size_t section = 0; section < starts_.Size(); ++section) {
+        window.Reset();
+        for (std::size_t i = starts_[section]; i < EndOf(section); ++i)
+            samples_[i].climbRate =
+                DrawnRate(window.Add(samples_[i].logTime, samples_[i].baroHeight));
     }
+    for (KeptStatistics& kept : kept_) {
+        SectionAccumulator accumulator(climbWindow_);
+        samples_.ForEach(starts_[kept.section], EndOf(kept.section),
+                         [&accumulator](const Sample& sample) { accumulator.Add(sample); });
+        const std::uint64_t skipped = kept.statistics.skippedLines;
+        const std::uint64_t damaged = kept.statistics.damagedLines;
+        kept.statistics = accumulator.Statistics();
+        kept.statistics.skippedLines = skipped;
+        kept.statistics.damagedLines = damaged;
+    }
+    index_.Build(samples_);
 }
 
 } // namespace vx

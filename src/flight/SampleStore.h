@@ -1,5 +1,5 @@
 #pragma once
-// Samples in fixed-size blocks: growing never copies what is stored, so a log's peak memory is
+// Values in fixed-size blocks: growing never copies what is stored, so a log's peak memory is
 // its samples and not twice that.
 
 #include "flight/Sample.h"
@@ -11,27 +11,27 @@
 
 namespace vx {
 
-class SampleStore {
+template <typename T, std::size_t BlockBits> class BlockStore {
   public:
-    static constexpr std::size_t kBlockBits = 14; // 16384 samples, 512 KB a block
+    static constexpr std::size_t kBlockBits = BlockBits;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
 
     std::size_t Size() const { return size_; }
-    const Sample& operator[](std::size_t i) const {
+    const T& operator[](std::size_t i) const {
         return blocks_[i >> kBlockBits][i & (kBlockSize - 1)];
     }
-    Sample& operator[](std::size_t i) { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
+    T& operator[](std::size_t i) { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
 
-    void Append(const Sample& sample) {
+    void Append(const T& value) {
         if ((size_ & (kBlockSize - 1)) == 0)
-            blocks_.push_back(std::make_unique_for_overwrite<Sample[]>(kBlockSize));
-        (*this)[size_++] = sample;
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(kBlockSize));
+        (*this)[size_++] = value;
     }
 
-    // Calls f(sample) for the samples [first, end) in order, a block at a time.
+    // Calls f(value) for the values [first, end) in order, a block at a time.
     template <typename F> void ForEach(std::size_t first, std::size_t end, F&& f) const {
         while (first < end) {
-            const Sample* block = blocks_[first >> kBlockBits].get();
+            const T* block = blocks_[first >> kBlockBits].get();
             const std::size_t offset = first & (kBlockSize - 1);
             const std::size_t stop = std::min(end - first, kBlockSize - offset) + offset;
             for (std::size_t i = offset; i < stop; ++i)
@@ -41,8 +41,10 @@ class SampleStore {
     }
 
   private:
-    std::vector<std::unique_ptr<Sample[]>> blocks_;
+    std::vector<std::unique_ptr<T[]>> blocks_;
     std::size_t size_ = 0;
 };
+
+using SampleStore = BlockStore<Sample, 14>; // 16384 samples, 512 KB a block
 
 } // namespace vx

@@ -56,6 +56,31 @@ TEST(SummaryProgram, NamesEachLogAsGivenAndGoesOnAfterAFailure) {
                            std::to_string(EISDIR) + "\n");
 }
 
+// Tabs, line breaks and backslashes in a log's name would split its row or shift its columns:
+// they are written as two-character escapes, and each row stays one line of 14 columns.
+TEST(SummaryProgram, EscapesTabsLineBreaksAndBackslashesInLogNames) {
+    test::TempDir dir;
+    const struct {
+        const char* name;    // as the file is named
+        const char* escaped; // the first column, which the shell's printf turns into the name
+    } cases[] = {
+        {"tab\there.csv", "tab\\there.csv"},
+        {"line\nbreak.csv", "line\\nbreak.csv"},
+        {"carriage\rreturn.csv", "carriage\\rreturn.csv"},
+        {"back\\slash.csv", "back\\\\slash.csv"},
+        {"both\\t\t.csv", "both\\\\t\\t.csv"},
+    };
+    std::string args = "--summary", expected = kHeader;
+    for (const auto& c : cases) {
+        std::filesystem::copy_file(kLogs / "single-sample.csv", dir / c.name);
+        args += " \"$(printf '" + std::string(c.escaped) + "')\"";
+        expected += std::string(c.escaped) + "\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\t0\n";
+    }
+    const test::ProgramRun run = test::Convert(dir, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+}
+
 TEST(SummaryProgram, RejectsAMisuseWithItsReason) {
     test::TempDir dir;
     std::filesystem::copy_file(kLogs / "gaps.csv", dir / "gaps.csv");
@@ -73,7 +98,8 @@ TEST(SummaryProgram, RejectsAMisuseWithItsReason) {
         EXPECT_EQ(run.out, "") << c.args;
         EXPECT_TRUE(run.err.starts_with("volantrix-convert: " + std::string(c.reason) + "\n"))
             << run.err;
-        EXPECT_NE(run.err.find("volantrix-convert --summary LOG..."), std::string::npos);
+        EXPECT_NE(run.err.find("volantrix-convert --summary [--climb-window W] LOG..."),
+                  std::string::npos);
     }
     EXPECT_EQ(dir.Listing(), "gaps.csv");
 }

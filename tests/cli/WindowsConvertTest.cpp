@@ -240,14 +240,15 @@ TEST(WindowsConvert, SummarisesLogsGivenWithBackslashesAndGoesOnAfterAFailure) {
     const ProgramRun run = Convert(dir, {L"--summary", L"card\\LOGS\\VXL00001.CSV", L"missing.CSV",
                                          L"folder.CSV", L"Fl\u00FCge\\VXL00002.CSV"});
     EXPECT_EQ(run.status, 1u);
-    // The table as on Linux, UTF-8 whatever the code page, each line ended by CR LF.
+    // The table as on Linux, UTF-8 whatever the code page, each line ended by CR LF; the
+    // backslashes of the names escaped as every backslash is.
     EXPECT_EQ(run.out,
               "log\tabschnitt\tstart_s\tdauer_s\tpunkte\tmit_position\tmax_baro_m\t"
               "max_gps_m\tmax_speed_kmh\tstrecke_km\tmax_steigen_ms\tmax_sinken_ms\t"
               "uebersprungen\tbeschaedigt\r\n"
-              "card\\LOGS\\VXL00001.CSV\t1\t0\t30\t2\t0\t20.5\t11\t2\t-\t0.4\t0.4\t0\t0\r\n"
-              "card\\LOGS\\VXL00001.CSV\t2\t61\t3\t3\t0\t-0.5\t13\t5\t-\t-0.4\t-0.4\t0\t0\r\n"
-              "Fl\xC3\xBCge\\VXL00002.CSV\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\t0\r\n");
+              "card\\\\LOGS\\\\VXL00001.CSV\t1\t0\t30\t2\t0\t20.5\t11\t2\t-\t0.4\t0.4\t0\t0\r\n"
+              "card\\\\LOGS\\\\VXL00001.CSV\t2\t61\t3\t3\t0\t-0.5\t13\t5\t-\t-0.4\t-0.4\t0\t0\r\n"
+              "Fl\xC3\xBCge\\\\VXL00002.CSV\t1\t-5\t0\t1\t1\t-0.5\t0\t0\t0.000\t-\t-\t0\t0\r\n");
     EXPECT_EQ(run.err, "missing.CSV: Datei nicht gefunden\r\n"
                        "folder.CSV: Dateizugriff verweigert\r\n");
     EXPECT_EQ(dir.Listing(), before);

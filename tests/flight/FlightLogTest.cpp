@@ -2,6 +2,7 @@
 // reading's progress, cancellation and failures.
 
 #include "flight/FlightLog.h"
+#include "flight/SampleReader.h"
 #ifdef __linux__
 #include "../logconv/FlakyLog.h"
 #endif
@@ -228,6 +229,38 @@ TEST(FlightLog, StopsSoonAfterCancelling) {
     EXPECT_FALSE(AnalyseLog(dir / "log.csv", {}, &cancel));
     cancel = false;
     EXPECT_TRUE(AnalyseLog(dir / "log.csv", {}, &cancel));
+}
+
+// A reader of every field walks the samples of the analysis, one for one, a line too long to
+// be a sample passed over alike.
+TEST(FlightLog, TheSampleReaderGivesEachSamplesFieldsInStep) {
+    test::TempDir dir;
+    std::string text = "Nr;Zeit;Hoehe\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        text += "1;2;" + std::to_string(i) + ";3;" + std::to_string(i % 50) +
+                ";5;6;7;8;9;0;0;345;54;14;15;" + std::to_string(1000 + i) + "\r\n";
+        if (i % 100 == 0) // a sample's values, but too long to be one
+            text += "1;2;" + std::to_string(i) + ";3;4;5;6;7;8;9;0;0;345;54;14;15;" +
+                    std::string(5000, '7') + "\r\n";
+    }
+    test::WriteFile(dir / "log.csv", text);
+    const std::optional<FlightLog> log = AnalyseLog(dir / "log.csv");
+    ASSERT_TRUE(log);
+    SampleReader reader(dir / "log.csv", 17);
+    std::size_t index = 0;
+    SampleReader::Found found;
+    while (reader.Next(found)) {
+        if (found != SampleReader::Found::Sample)
+            continue;
+        ASSERT_LT(index, log->SampleCount());
+        ASSERT_EQ(reader.Fields().size(), 17u);
+        EXPECT_EQ(reader.Current().logTime, log->SampleAt(index).logTime);
+        EXPECT_EQ(reader.Fields()[16], std::to_string(1000 + index));
+        ++index;
+    }
+    EXPECT_EQ(index, 3000u);
+    EXPECT_EQ(log->SampleCount(), 3000u);
+    EXPECT_EQ(log->SkippedLines(), 30u);
 }
 
 TEST(FlightLog, ReportsAnUnreadableLogAsTheConversionsDo) {

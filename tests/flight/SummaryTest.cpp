@@ -23,11 +23,25 @@ void PrintTo(const GoldenTable& golden, std::ostream* out) {
 
 class SummaryGolden : public testing::TestWithParam<GoldenTable> {};
 
+// The rows streamed from the file, each write a whole number of rows.
+std::string StreamedRows(const std::filesystem::path& log, std::string_view name,
+                         int climbWindow = kDefaultClimbWindow) {
+    std::string rows;
+    WriteSummaryRows(log, name, climbWindow, [&rows](std::string_view written) {
+        EXPECT_TRUE(written.empty() || written.back() == '\n');
+        rows += written;
+    });
+    return rows;
+}
+
+// Streamed through the file and from the analysed log alike.
 TEST_P(SummaryGolden, MatchesTheTableWorkedOutByHand) {
     const std::string name = GetParam().log;
+    const std::string expected = test::ReadFile(kLogs / (name + ".tsv"));
+    EXPECT_EQ(StreamedRows(kLogs / (name + ".csv"), name + ".csv"), expected);
     const std::optional<FlightLog> log = AnalyseLog(kLogs / (name + ".csv"));
     ASSERT_TRUE(log);
-    EXPECT_EQ(SummaryRows(name + ".csv", *log), test::ReadFile(kLogs / (name + ".tsv")));
+    EXPECT_EQ(SummaryRows(name + ".csv", *log), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenTable{"no-samples"},   // data lines, none a sample
                     GoldenTable{"equal-times"},  // the last sample 2 s back is the base
                     GoldenTable{"antimeridian"}, // the short way across 180 degrees
-                    GoldenTable{"damaged"}),     // cut lines counted after the first data line
+                    GoldenTable{"damaged"},      // cut lines counted after the first data line
+                    GoldenTable{"lines-per-section"}), // counted to the section they follow
     [](const testing::TestParamInfo<GoldenTable>& info) {
         std::string name = info.param.log;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -81,6 +96,42 @@ TEST(Summary, RoundsExactHalvesAwayFromZero) {
         EXPECT_EQ(Column(row, 6), c.maxBaro) << row;
         EXPECT_EQ(Column(row, 10), c.rate) << row;
         EXPECT_EQ(Column(row, 11), c.rate) << row;
+    }
+}
+
+// Logs of many sections, bad lines and cut lines between them, written through the stream in
+// many pieces: the same rows as the analysed log gives, for each climb window.
+TEST(Summary, StreamsTheRowsOfTheAnalysedLog) {
+    test::TempDir dir;
+    std::string text = "0;1;2\r\nVolantrix Log\r\n";
+    std::uint32_t state = 11;
+    const auto next = [&state](std::uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>((state >> 8) % range);
+    };
+    std::int32_t time = 0, baro = 0;
+    for (int i = 0; i < 60000; ++i) {
+        const std::int32_t steps[] = {1, 1, 2, 0, 3, 31, -5, 1};
+        time += steps[next(8)];
+        baro += next(61) - 30;
+        text += "0;7;" + std::to_string(time) + ";0;" + std::to_string(baro) + ";0;0;0;0;0;" +
+                (next(3) ? "8123456;48123456" : "0;0") + ";12;" + std::to_string(next(90)) +
+                ";0;0;0\r\n";
+        const std::int32_t extra = next(40);
+        if (extra == 0)
+            text += "0;7;x;0;1;0;0;0;0;0;0;0;1;1;0;0;0\r\n";
+        else if (extra == 1)
+            text += "0;7;" + std::to_string(time) + ";0\r\n";
+    }
+    test::WriteFile(dir / "log.csv", text);
+    for (const int window : {1, 2, 7, 30}) {
+        std::optional<FlightLog> log = AnalyseLog(dir / "log.csv");
+        ASSERT_TRUE(log);
+        ASSERT_GT(log->SectionCount(), 1000u);
+        log->UseClimbWindow(window);
+        const std::string streamed = StreamedRows(dir / "log.csv", "log", window);
+        EXPECT_GT(streamed.size(), 2 * 64 * 1024u); // written in several pieces
+        EXPECT_TRUE(streamed == SummaryRows("log", *log)) << "window " << window;
     }
 }
 
