@@ -39,8 +39,10 @@ class InputFile {
 // target's place only on Commit(); until then, and after any failure, the target stays as it
 // was and no temporary file is left, even when the process ends by a signal. A target that is
 // a symbolic link is written through the link, which stays; a write-protected target is refused
-// with "Dateizugriff verweigert". The new file keeps the mode, owner and group of the file it
-// replaces; a new file gets the mode that the umask leaves of 0666.
+// with "Dateizugriff verweigert". The new file keeps the mode (set-id and sticky bits too),
+// owner and group of the file it replaces, as far as the user may set them (only the superuser
+// gives a file away; a group needs the user in it); a new file gets the mode that the umask
+// leaves of 0666.
 class ReplacementFile {
   public:
     explicit ReplacementFile(const std::filesystem::path& target);

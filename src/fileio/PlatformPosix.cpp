@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -183,6 +184,20 @@ struct ReplacementFile::State {
     int fd = -1;
     int cleanupSlot = -1;
     bool committed = false;
+    std::optional<struct stat> replaced; // the file being replaced, when there is one
+
+    // Gives the new file the owner, group and mode of the one it replaces, as far as the user
+    // may: the owner only the superuser can give away, the group any member of it.
+    void KeepOwnership() {
+        if (!replaced)
+            return;
+        // chown first: it clears set-id bits that the mode then puts back.
+        if (replaced->st_uid != ::geteuid() || replaced->st_gid != ::getegid()) {
+            if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
+                (void)::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+        }
+        (void)::fchmod(fd, replaced->st_mode & 07777);
+    }
 
     void NameTemporary(const std::filesystem::path& name) {
         temp = name;
@@ -258,12 +273,9 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     s.fd = s.OpenAnonymous(folder);
     if (s.fd < 0)
         s.OpenNamed(folder);
-    if (exists) {
-        // chown first: it clears set-id bits that the mode then puts back.
-        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
-            (void)::fchown(s.fd, existing.st_uid, existing.st_gid);
-        (void)::fchmod(s.fd, existing.st_mode & 07777);
-    }
+    if (exists)
+        s.replaced = existing;
+    s.KeepOwnership(); // already while it is written: a private file stays private
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -281,6 +293,8 @@ void ReplacementFile::Write(const char* data, std::size_t size) {
 
 void ReplacementFile::Commit() {
     State& s = *state_;
+    // Once more: a user's write clears the set-id bits (the superuser's does not).
+    s.KeepOwnership();
     // The data reaches the medium before the new file takes the target's name, so that a
     // failing card never swaps a good file for a truncated one.
     if (::fsync(s.fd) != 0 && errno != EINVAL)

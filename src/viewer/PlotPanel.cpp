@@ -126,9 +126,35 @@ void PlotPanel::resetTimeRange() {
     setTimeRange(from, to);
 }
 
-void PlotPanel::rangeChanged(const QCPRange& range) {
+QCPRange PlotPanel::boundedRange(QCPRange range) const {
+    // Zoomed out, the time axis shows the section and as much again on either side, never the
+    // times beyond what its labels can count; zoomed in, a second at least.
+    double first = 0, last = 3600;
+    if (log_ && log_->Sections()[section_].sampleCount > 0) {
+        const vx::Section& s = log_->Sections()[section_];
+        first = log_->SampleAt(s.firstSample).logTime;
+        last = log_->SampleAt(s.firstSample + s.sampleCount - 1).logTime;
+    }
+    const double pad = std::max(last - first, 10.0);
+    const double lowest = first - pad, highest = last + pad;
+    constexpr double kNarrowest = 1.0;
+    if (!std::isfinite(range.lower) || !std::isfinite(range.upper))
+        return QCPRange(first, last + kNarrowest);
+    if (range.size() > highest - lowest)
+        return QCPRange(lowest, highest);
+    if (range.size() < kNarrowest)
+        range = QCPRange(range.center() - kNarrowest / 2, range.center() + kNarrowest / 2);
+    if (range.lower < lowest)
+        range += lowest - range.lower;
+    if (range.upper > highest)
+        range -= range.upper - highest;
+    return range;
+}
+
+void PlotPanel::rangeChanged(const QCPRange& asked) {
     if (syncing_)
         return;
+    const QCPRange range = boundedRange(asked);
     syncing_ = true;
     for (QCPAxisRect* rect : {heightRect_, climbRect_, speedRect_})
         rect->axis(QCPAxis::atBottom)->setRange(range);

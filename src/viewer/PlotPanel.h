@@ -56,7 +56,8 @@ class PlotPanel : public QCustomPlot {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void rangeChanged(const QCPRange& range);
+    void rangeChanged(const QCPRange& asked);
+    QCPRange boundedRange(QCPRange range) const;
     void refeed();
     void updateCursorLines();
     std::size_t nearestSample(double logTime) const;

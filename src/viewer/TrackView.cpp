@@ -18,8 +18,20 @@ namespace {
 constexpr double kMinScale = 256.0;          // the whole world in one tile
 constexpr double kMaxScale = 256.0 * 524288; // zoom level 19
 constexpr int kMaxTileZoom = 19;
-const QString kAttribution = QStringLiteral("© OpenStreetMap-Mitwirkende");
 const QString kUnreachableNote = QStringLiteral("Karte nicht erreichbar");
+const QString kNoPositions = QStringLiteral("Keine Positionen in diesem Flug");
+constexpr double kClickReach = 12; // pixels from the track that still pick a sample
+constexpr double kDragStart = 4;   // pixels the mouse moves before a click becomes a drag
+
+// World x taken on beyond 0 or 1 where the track crosses the 180th meridian, so that each step
+// goes the short way.
+double Unwrapped(double x, double previous) {
+    while (x - previous > 0.5)
+        x -= 1;
+    while (previous - x > 0.5)
+        x += 1;
+    return x;
+}
 } // namespace
 
 TrackView::TrackView(QWidget* parent) : QWidget(parent) {
@@ -39,12 +51,22 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
         first_ = s.firstSample;
         world_.reserve(s.sampleCount);
         const double nan = std::numeric_limits<double>::quiet_NaN();
+        std::optional<double> previous;
         for (std::size_t i = 0; i < s.sampleCount; ++i) {
             const vx::Sample& sample = log_->SampleAt(first_ + i);
-            world_.push_back(sample.hasPosition ? WorldPoint(vx::LatitudeDegrees(sample),
-                                                             vx::LongitudeDegrees(sample))
-                                                : QPointF(nan, nan));
+            if (!sample.hasPosition) {
+                world_.push_back(QPointF(nan, nan));
+                continue;
+            }
+            QPointF p = WorldPoint(vx::LatitudeDegrees(sample), vx::LongitudeDegrees(sample));
+            if (previous)
+                p.setX(Unwrapped(p.x(), *previous));
+            previous = p.x();
+            world_.push_back(p);
         }
+        hasPosition_ = previous.has_value();
+        if (!hasPosition_ && s.sampleCount > 0)
+            message_ = kNoPositions;
         const auto rate = [](const std::optional<vx::ClimbRate>& r) {
             return r ? r->MetresPerSecond() : std::numeric_limits<double>::quiet_NaN();
         };
@@ -54,6 +76,7 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
         to_ = s.sampleCount ? log_->SampleAt(first_ + s.sampleCount - 1).logTime : 0;
     } else {
         log_ = nullptr;
+        hasPosition_ = false;
     }
     fitTrack();
 }
@@ -82,12 +105,19 @@ void TrackView::setTileLoader(TileLoader* loader) {
     if (tiles_) {
         connect(tiles_, &TileLoader::tileArrived, this, qOverload<>(&QWidget::update));
         connect(tiles_, &TileLoader::unreachableChanged, this, qOverload<>(&QWidget::update));
+        connect(tiles_, &TileLoader::retryDue, this, qOverload<>(&QWidget::update));
     }
     update();
 }
 
+void TrackView::setAttribution(const QString& text) {
+    attribution_ = text;
+    update();
+}
+
 void TrackView::fitTrack() {
-    double left = 2, right = -1, top = 2, bottom = -1;
+    const double inf = std::numeric_limits<double>::infinity();
+    double left = inf, right = -inf, top = inf, bottom = -inf;
     for (const QPointF& p : world_) {
         if (std::isnan(p.x()))
             continue;
@@ -104,9 +134,10 @@ void TrackView::fitTrack() {
         const double w = std::max(right - left, 1e-9);
         const double h = std::max(bottom - top, 1e-9);
         const double usable = 0.85;
-        scale_ = std::clamp(std::min(width() * usable / w, height() * usable / h), kMinScale,
-                            kMaxScale / 16);
+        scale_ =
+            std::clamp(std::min(width() * usable / w, height() * usable / h), kMinScale, kMaxScale);
     }
+    keepFitted_ = true;
     fitPending_ = !isVisible() || width() <= 0;
     update();
 }
@@ -114,6 +145,7 @@ void TrackView::fitTrack() {
 void TrackView::zoomAt(const QPointF& pixel, double factor) {
     const QPointF before = centre_ + (pixel - QPointF(width() / 2.0, height() / 2.0)) / scale_;
     scale_ = std::clamp(scale_ * factor, kMinScale, kMaxScale);
+    keepFitted_ = false;
     centre_ = before - (pixel - QPointF(width() / 2.0, height() / 2.0)) / scale_;
     update();
 }
@@ -127,40 +159,52 @@ int TrackView::tileZoom() const {
                       kMaxTileZoom);
 }
 
-QList<TileKey> TrackView::visibleTiles() const {
-    QList<TileKey> keys;
+QList<TrackView::TileCell> TrackView::visibleCells() const {
+    QList<TileCell> cells;
     const int z = tileZoom();
     const int count = 1 << z;
     const QPointF topLeft = centre_ - QPointF(width() / 2.0, height() / 2.0) / scale_;
     const QPointF bottomRight = centre_ + QPointF(width() / 2.0, height() / 2.0) / scale_;
-    const int x0 = std::max(0, static_cast<int>(std::floor(topLeft.x() * count)));
-    const int x1 = std::min(count - 1, static_cast<int>(std::floor(bottomRight.x() * count)));
+    // Columns beyond the world's edges repeat it (the view may lie across the 180th meridian).
+    const double x0 = std::floor(topLeft.x() * count);
+    const double x1 = std::floor(bottomRight.x() * count);
     const int y0 = std::max(0, static_cast<int>(std::floor(topLeft.y() * count)));
     const int y1 = std::min(count - 1, static_cast<int>(std::floor(bottomRight.y() * count)));
     // From the middle outwards, so that the middle of the view comes first.
     const double cx = centre_.x() * count, cy = centre_.y() * count;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            keys.append({z, x, y});
-    std::sort(keys.begin(), keys.end(), [cx, cy](const TileKey& a, const TileKey& b) {
-        return std::hypot(a.x + 0.5 - cx, a.y + 0.5 - cy) <
-               std::hypot(b.x + 0.5 - cx, b.y + 0.5 - cy);
+        for (double x = x0; x <= x1; ++x) {
+            const int wrapped = static_cast<int>(x - std::floor(x / count) * count);
+            cells.append({{z, wrapped, y}, x / count});
+        }
+    std::sort(cells.begin(), cells.end(), [cx, cy, count](const TileCell& a, const TileCell& b) {
+        return std::hypot(a.worldX * count + 0.5 - cx, a.key.y + 0.5 - cy) <
+               std::hypot(b.worldX * count + 0.5 - cx, b.key.y + 0.5 - cy);
     });
+    return cells;
+}
+
+QList<TileKey> TrackView::visibleTiles() const {
+    QList<TileKey> keys;
+    for (const TileCell& cell : visibleCells())
+        if (!keys.contains(cell.key))
+            keys.append(cell.key);
     return keys;
 }
 
 bool TrackView::paintTiles(QPainter& painter) {
-    const QList<TileKey> keys = visibleTiles();
-    tiles_->want(keys);
+    const QList<TileCell> cells = visibleCells();
+    tiles_->want(visibleTiles());
     bool any = false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const TileKey& key : keys) {
+    for (const TileCell& cell : cells) {
+        const TileKey& key = cell.key;
         const QImage image = tiles_->tile(key);
         if (image.isNull())
             continue;
         const double size = 1.0 / (1 << key.z);
-        const QPointF a = toPixel(QPointF(key.x * size, key.y * size));
-        const QPointF b = toPixel(QPointF((key.x + 1) * size, (key.y + 1) * size));
+        const QPointF a = toPixel(QPointF(cell.worldX, key.y * size));
+        const QPointF b = toPixel(QPointF(cell.worldX + size, (key.y + 1) * size));
         painter.drawImage(QRectF(a, b), image);
         any = true;
     }
@@ -235,16 +279,7 @@ void TrackView::paintTrack(QPainter& painter) {
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
 
-    auto firstWithPosition = std::find_if(world_.begin(), world_.end(),
-                                          [](const QPointF& p) { return !std::isnan(p.x()); });
-    auto lastWithPosition = std::find_if(world_.rbegin(), world_.rend(),
-                                         [](const QPointF& p) { return !std::isnan(p.x()); });
-    if (firstWithPosition != world_.end()) {
-        paintMarker(painter, first_ + (firstWithPosition - world_.begin()), QColor(0, 150, 0),
-                    QStringLiteral("Start"));
-        paintMarker(painter, first_ + (world_.rend() - lastWithPosition - 1), QColor(0, 0, 0),
-                    QStringLiteral("Ende"));
-    }
+    paintEnds(painter);
     if (cursorA_)
         paintMarker(painter, *cursorA_, cursorColour(false), QStringLiteral("A"));
     if (cursorB_)
@@ -275,25 +310,85 @@ void TrackView::paintMarker(QPainter& painter, std::size_t sample, const QColor&
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(colour);
     painter.drawEllipse(p, 6, 6);
+    if (label.isEmpty())
+        return;
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(p + QPointF(9, -6), label);
     painter.setFont(this->font());
+    labelsShown_ << label;
+}
+
+void TrackView::paintEnds(QPainter& painter) {
+    auto firstWithPosition = std::find_if(world_.begin(), world_.end(),
+                                          [](const QPointF& p) { return !std::isnan(p.x()); });
+    auto lastWithPosition = std::find_if(world_.rbegin(), world_.rend(),
+                                         [](const QPointF& p) { return !std::isnan(p.x()); });
+    if (firstWithPosition == world_.end())
+        return;
+    const std::size_t start = first_ + (firstWithPosition - world_.begin());
+    const std::size_t end = first_ + (world_.rend() - lastWithPosition - 1);
+    const QString startText = QStringLiteral("Start"), endText = QStringLiteral("Ende");
+    // Where both labels would touch (a model lands where it took off), one label says both.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
+    const auto labelBox = [&](const QPointF& p, const QString& text) {
+        return QRectF(p + QPointF(9, -6 - metrics.ascent()),
+                      QSizeF(metrics.horizontalAdvance(text), metrics.height()))
+            .adjusted(-3, -3, 3, 3);
+    };
+    const QPointF a = *pixelOfSample(start), b = *pixelOfSample(end);
+    const bool merged = labelBox(a, startText).intersects(labelBox(b, endText));
+    paintMarker(painter, end, QColor(0, 0, 0), merged ? QString() : endText);
+    paintMarker(painter, start, QColor(0, 150, 0),
+                merged ? startText + QLatin1Char('/') + endText : startText);
+}
+
+QRectF TrackView::legendPlace(const QSizeF& size) const {
+    // The corners from the usual one on: the first that no drawn segment crosses, else the one
+    // crossed least. The bottom ones stay clear of the scale bar and the map's credit.
+    const double m = 6;
+    const QRectF corners[] = {
+        {QPointF(width() - size.width() - m, m), size},
+        {QPointF(m, m + 20), size}, // below the map's note
+        {QPointF(width() - size.width() - m, height() - size.height() - 26), size},
+        {QPointF(m, height() - size.height() - 40), size},
+    };
+    const QRectF* best = &corners[0];
+    qsizetype fewest = -1;
+    for (const QRectF& corner : corners) {
+        qsizetype crossing = 0;
+        for (const QList<QLineF>& lines : segments_)
+            for (const QLineF& line : lines)
+                if (corner.contains(line.p1()) || corner.contains(line.p2()))
+                    ++crossing;
+        if (fewest < 0 || crossing < fewest) {
+            fewest = crossing;
+            best = &corner;
+        }
+        if (crossing == 0)
+            break;
+    }
+    return *best;
 }
 
 void TrackView::paintLegend(QPainter& painter) {
-    const QRectF bar(width() - 28, 28, 12, std::min(160.0, height() - 80.0));
-    if (bar.height() < 40)
+    const double barHeight = std::min(160.0, height() - 80.0);
+    if (barHeight < 40)
         return;
+    const QRectF box = legendPlace(QSizeF(70, barHeight + 28));
+    legendShown_ = box;
+    const QRectF bar(box.left() + 52, box.top() + 22, 12, barHeight);
     QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
     for (int i = 0; i <= 10; ++i) {
         const double t = i / 10.0;
         gradient.setColorAt(t, climbScale_.colour(climbScale_.limit() * (1 - 2 * t)));
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(bar.adjusted(-52, -22, 6, 6), QColor(255, 255, 255, 200));
+    painter.fillRect(box, QColor(255, 255, 255, 200));
     painter.fillRect(bar, QBrush(gradient));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
@@ -329,8 +424,9 @@ void TrackView::paintScaleBar(QPainter& painter) {
     painter.drawLine(origin, origin + QPointF(length, 0));
     painter.drawLine(origin, origin - QPointF(0, 5));
     painter.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -5));
+    scaleBarShown_ = ScaleBarText(metres);
     painter.drawText(QRectF(origin.x(), origin.y() - 20, length, 14), Qt::AlignCenter,
-                     ScaleBarText(metres));
+                     scaleBarShown_);
 }
 
 void TrackView::paintEvent(QPaintEvent*) {
@@ -340,22 +436,27 @@ void TrackView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(242, 241, 236));
     noteShown_.clear();
     attributionShown_.clear();
+    labelsShown_.clear();
+    legendShown_ = QRectF();
+    scaleBarShown_.clear();
     // The map lies under a track: without one there is nothing to place it by.
     const bool tilesShown = tiles_ && log_ && paintTiles(painter);
     paintTrack(painter);
-    if (log_) {
+    if (log_ && hasPosition_) {
         paintLegend(painter);
         paintScaleBar(painter);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (tilesShown) {
-        attributionShown_ = kAttribution;
-        const QRect box = painter.fontMetrics().boundingRect(kAttribution).adjusted(-4, -2, 4, 2);
+    if (tilesShown && !attribution_.isEmpty()) {
+        attributionShown_ = attribution_;
+        const QString text = painter.fontMetrics().elidedText(attribution_, Qt::ElideRight,
+                                                              std::max(40, width() - 12));
+        const QRect box = painter.fontMetrics().boundingRect(text).adjusted(-4, -2, 4, 2);
         const QRect at(width() - box.width() - 2, height() - box.height() - 2, box.width(),
                        box.height());
         painter.fillRect(at, QColor(255, 255, 255, 210));
         painter.setPen(Qt::black);
-        painter.drawText(at, Qt::AlignCenter, kAttribution);
+        painter.drawText(at, Qt::AlignCenter, text);
     }
     if (tiles_ && tiles_->unreachable()) {
         noteShown_ = kUnreachableNote;
@@ -380,6 +481,8 @@ void TrackView::wheelEvent(QWheelEvent* event) {
 void TrackView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragFrom_ = event->position();
+        pressedAt_ = event->position();
+        dragged_ = false;
         setCursor(Qt::ClosedHandCursor);
     }
 }
@@ -387,18 +490,43 @@ void TrackView::mousePressEvent(QMouseEvent* event) {
 void TrackView::mouseMoveEvent(QMouseEvent* event) {
     if (!dragFrom_)
         return;
+    if (!dragged_ && QLineF(pressedAt_, event->position()).length() < kDragStart)
+        return;
+    dragged_ = true;
+    keepFitted_ = false;
     centre_ -= (event->position() - *dragFrom_) / scale_;
     dragFrom_ = event->position();
     update();
 }
 
-void TrackView::mouseReleaseEvent(QMouseEvent*) {
+void TrackView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = dragFrom_ && !dragged_ && event->button() == Qt::LeftButton;
     dragFrom_.reset();
     setCursor(Qt::OpenHandCursor);
+    if (!click)
+        return;
+    if (const std::optional<std::size_t> sample = sampleNear(event->position()))
+        emit sampleClicked(*sample, event->modifiers() & Qt::ShiftModifier);
+}
+
+std::optional<std::size_t> TrackView::sampleNear(const QPointF& pixel) const {
+    std::optional<std::size_t> nearest;
+    double best = kClickReach * kClickReach;
+    for (std::size_t i = 0; i < world_.size(); ++i) {
+        if (std::isnan(world_[i].x()))
+            continue;
+        const QPointF d = toPixel(world_[i]) - pixel;
+        const double squared = d.x() * d.x() + d.y() * d.y();
+        if (squared <= best) {
+            best = squared;
+            nearest = first_ + i;
+        }
+    }
+    return nearest;
 }
 
 void TrackView::resizeEvent(QResizeEvent*) {
-    if (fitPending_)
+    if (fitPending_ || keepFitted_)
         fitTrack();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The track seen from above in Web Mercator, coloured by climb rate, with its start and end, the
-// two cursors, a legend and a scale bar; the wheel zooms and dragging pans. A map of tiles lies
-// under it when a tile loader is set; without one the track stands on a plain background.
+// two cursors, a legend and a scale bar; the wheel zooms and dragging pans, a click on the track
+// picks a sample for a cursor. A map of tiles lies under it when a tile loader is set; without
+// one the track stands on a plain background. A track across the 180th meridian is drawn the
+// short way: its world x runs on beyond 0 or 1, and the map repeats there.
 
 #include "ClimbColours.h"
 #include "TileLoader.h"
@@ -10,6 +12,8 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
@@ -41,8 +45,13 @@ class TrackView : public QWidget {
 
     // The map under the track; nullptr for none. Not owned.
     void setTileLoader(TileLoader* loader);
+    // The map's credit, drawn while tiles are shown.
+    void setAttribution(const QString& text);
 
+    // Fits the track into the view, down to the map's closest zoom, and keeps it fitted while the
+    // view's size changes, until the user zooms or pans.
     void fitTrack();
+    bool fitted() const { return keepFitted_; }
     // Pixels per world unit, and the world point in the middle of the view.
     double scale() const { return scale_; }
     QPointF centre() const { return centre_; }
@@ -57,6 +66,12 @@ class TrackView : public QWidget {
 
     // The tiles that cover the view at the current zoom.
     QList<TileKey> visibleTiles() const;
+    // The sample of the shown section drawn nearest to a pixel, within a few pixels.
+    std::optional<std::size_t> sampleNear(const QPointF& pixel) const;
+    // The marker labels and the legend as drawn at the last paint, for a look from outside.
+    QStringList labelsShown() const { return labelsShown_; }
+    QRectF legendShown() const { return legendShown_; }
+    QString scaleBarShown() const { return scaleBarShown_; }
     // The texts drawn at the last paint, for a look from outside.
     QString noteShown() const { return noteShown_; }
     QString attributionShown() const { return attributionShown_; }
@@ -66,6 +81,8 @@ class TrackView : public QWidget {
 
   signals:
     void painted();
+    // A click on the track near a sample: for cursor A, or B with the shift key.
+    void sampleClicked(std::size_t sample, bool cursorB);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,10 +95,17 @@ class TrackView : public QWidget {
   private:
     QPointF toPixel(const QPointF& world) const;
     int tileZoom() const;
+    struct TileCell {
+        TileKey key;   // x within the world
+        double worldX; // where the tile's left edge is drawn, beyond 0 or 1 across the meridian
+    };
+    QList<TileCell> visibleCells() const;
     bool paintTiles(QPainter& painter);
     void paintTrack(QPainter& painter);
     void paintMarker(QPainter& painter, std::size_t sample, const QColor& colour,
                      const QString& label);
+    void paintEnds(QPainter& painter);
+    QRectF legendPlace(const QSizeF& size) const;
     void paintLegend(QPainter& painter);
     void paintScaleBar(QPainter& painter);
 
@@ -96,14 +120,22 @@ class TrackView : public QWidget {
     double scale_ = 1024;
     QPointF centre_{0.5, 0.5};
     bool fitPending_ = false;
+    bool keepFitted_ = true; // till the user zooms or pans
+    bool hasPosition_ = false;
     std::optional<QPointF> dragFrom_;
+    QPointF pressedAt_;
+    bool dragged_ = false;
     // The track's segments by pen (faint, no climb rate, the climb bands), kept between paints
     // so that a paint allocates nothing.
     static constexpr int kSlots = ClimbScale::kBands + 2;
     QList<QLineF> segments_[kSlots];
     double step_ = 1.5; // pixels between drawn points
     QString noteShown_;
+    QString attribution_;
     QString attributionShown_;
+    QStringList labelsShown_;
+    QRectF legendShown_;
+    QString scaleBarShown_;
 };
 
 } // namespace vx::view

@@ -1,6 +1,9 @@
 #include "ViewerDialogs.h"
 
+#include "widgets/ChosenPath.h"
+
 #include <QFileDialog>
+#include <QUrl>
 
 namespace vx::view {
 
@@ -29,7 +32,11 @@ class QtViewerDialogs final : public ViewerDialogs {
         dialog.setWindowTitle(QStringLiteral("Log öffnen"));
         if (dialog.exec() != QDialog::Accepted)
             return {};
-        return dialog.selectedFiles();
+        // Through the URLs, which keep the bytes of a name that is no UTF-8.
+        QStringList paths;
+        for (const QUrl& url : dialog.selectedUrls())
+            paths << vx::ui::PathTextOfUrl(url);
+        return paths;
     }
     std::optional<QString> SaveImage(QWidget* parent, const QString& path) override {
         const QString chosen = QFileDialog::getSaveFileName(

@@ -4,6 +4,7 @@
 #include "LogbookWindow.h"
 #include "PlotPanel.h"
 #include "TileLoader.h"
+#include "TileServerDialog.h"
 #include "TrackView.h"
 #include "ViewerDialogs.h"
 #include "ui_ViewerWindow.h"
@@ -19,6 +20,7 @@
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GuideWindow.h"
+#include "widgets/OuterGeometry.h"
 
 #include <QActionGroup>
 #include <QBuffer>
@@ -27,7 +29,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -112,6 +113,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionKarteOsm, &QAction::triggered, this,
             [this] { setMap(MapChoice::OpenStreetMap); });
     connect(ui_->actionKachelServer, &QAction::triggered, this, &ViewerWindow::askTileServer);
+    connect(ui_->actionKarteNeuLaden, &QAction::triggered, this, &ViewerWindow::reloadMap);
     connect(cancel_, &QPushButton::clicked, this, &ViewerWindow::cancelReading);
 
     connect(ui_->logTree, &QTreeWidget::currentItemChanged, this,
@@ -122,6 +124,11 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
                                    ui_->plotPanel->cursor(PlotPanel::Cursor::B));
         updateCursorText();
     });
+    connect(ui_->trackView, &TrackView::sampleClicked, this, [this](std::size_t sample, bool b) {
+        if (const vx::FlightLog* log = shownFlight())
+            ui_->plotPanel->placeCursor(b ? PlotPanel::Cursor::B : PlotPanel::Cursor::A,
+                                        log->SampleAt(sample).logTime);
+    });
 
     connect(&loader_, &LogLoader::started, this, &ViewerWindow::readingStarted);
     connect(&loader_, &LogLoader::progress, progress_, &QProgressBar::setValue);
@@ -129,7 +136,8 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(&loader_, &LogLoader::failed, this, [this](const QString& path, const QString& text) {
         statusText_->setText(
             QStringLiteral("%1 konnte nicht gelesen werden.").arg(QFileInfo(path).fileName()));
-        vx::ui::CurrentDialogs().Error(this, text);
+        const QString notAFile = vx::ui::NotAFileMessage(path);
+        vx::ui::CurrentDialogs().Error(this, notAFile.isEmpty() ? text : notAFile);
         emit logFailed(path);
     });
     connect(&loader_, &LogLoader::cancelled, this, [this](const QString& path) {
@@ -143,8 +151,12 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     rebuildRecentMenu();
     addGuideItem();
     const QByteArray geometry = settings_.geometry();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    // A stored geometry is fitted into the screen: a huge or far-off one is of no use.
+    // Placed by its outer rectangle, so that the frame stays on the screen too.
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        if (vx::ui::FittedIntoScreen(frameGeometry()) != frameGeometry())
+            (new vx::ui::WindowPlacement(this))->Place(frameGeometry());
+    }
     setMap(settings_.map());
     showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
     updateTitle();
@@ -357,8 +369,6 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
     if (section < log->Sections().size()) {
         ui_->trackView->setFlight(log, section);
         ui_->plotPanel->setFlight(log, section);
-        if (log->Sections()[section].statistics.withPosition == 0)
-            ui_->trackView->setMessage(QStringLiteral("Dieser Abschnitt hat keine Position."));
     } else {
         ui_->trackView->setFlight(nullptr, 0);
         ui_->plotPanel->setFlight(nullptr, 0);
@@ -431,8 +441,11 @@ void ViewerWindow::rebuildRecentMenu() {
     const QStringList files = settings_.recentFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        QAction* action = ui_->menuZuletzt->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        // An "&" of the path is shown as it is, not taken for a mnemonic.
+        const QString shown = vx::ui::ShownPathText(QDir::toNativeSeparators(path))
+                                  .replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action =
+            ui_->menuZuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] { openLogs({path}); });
     }
     ui_->menuZuletzt->setEnabled(!files.isEmpty());
@@ -478,6 +491,10 @@ void ViewerWindow::savePlot() {
     const std::optional<QString> chosen = CurrentViewerDialogs().SaveImage(this, proposed);
     if (!chosen)
         return;
+    if (const QString notAFile = vx::ui::NotAFileMessage(*chosen); !notAFile.isEmpty()) {
+        vx::ui::CurrentDialogs().Error(this, notAFile);
+        return;
+    }
     vx::ui::RunCommand(this, [this, &chosen] {
         QByteArray png;
         QBuffer buffer(&png);
@@ -504,20 +521,31 @@ void ViewerWindow::setMap(MapChoice choice) {
     }
     if (!tiles_)
         tiles_ = std::make_unique<TileLoader>(tileCacheFolder());
-    tiles_->setUrlTemplate(settings_.tileUrl());
+    // A stored URL that is not allowed is not used, not even in its place the default server's:
+    // the note says why no map appears, and the dialog proposes the default.
+    const QString rejected = settings_.rejectedTileUrl();
+    if (!rejected.isEmpty())
+        statusText_->setText(
+            QStringLiteral("Kachel-Adresse nicht verwendet, nur http und https: %1").arg(rejected));
+    tiles_->setUrlTemplate(rejected.isEmpty() ? settings_.tileUrl() : rejected);
     tiles_->retry();
+    ui_->trackView->setAttribution(settings_.tileAttribution());
     ui_->trackView->setTileLoader(tiles_.get());
 }
 
-void ViewerWindow::askTileServer() {
-    bool ok = false;
-    const QString url =
-        QInputDialog::getText(this, QStringLiteral("Kachel-Server"),
-                              QStringLiteral("Adresse der Kacheln mit {z}, {x} und {y}:"),
-                              QLineEdit::Normal, settings_.tileUrl(), &ok);
-    if (!ok || url.trimmed().isEmpty())
+void ViewerWindow::reloadMap() {
+    if (!tiles_)
         return;
-    settings_.setTileUrl(url.trimmed());
+    tiles_->retry();
+    ui_->trackView->update();
+}
+
+void ViewerWindow::askTileServer() {
+    TileServerDialog dialog(settings_.tileUrl(), settings_.tileAttribution(), this);
+    if (dialog.exec() != QDialog::Accepted || !IsTileUrlAllowed(dialog.url()))
+        return;
+    settings_.setTileUrl(dialog.url());
+    settings_.setTileAttribution(dialog.attribution());
     settings_.sync();
     if (tiles_)
         setMap(MapChoice::OpenStreetMap);
@@ -540,7 +568,7 @@ void ViewerWindow::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << vx::ui::PathTextOfUrl(url);
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

@@ -104,6 +104,7 @@ class ViewerWindow : public QMainWindow {
     void savePlot();
     void setMap(MapChoice choice);
     void askTileServer();
+    void reloadMap();
     void readingStarted(const QString& path);
     void readingStopped();
 

@@ -2,6 +2,7 @@
 #include "fileio/Platform.h"
 #include "viewer/LogbookCommand.h"
 #include "viewer/ViewerWindow.h"
+#include "widgets/ChosenPath.h"
 #include "widgets/QtTranslations.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     vx::ui::InstallGermanQtTexts(application);
     vx::view::ViewerWindow window;
     window.show();
-    window.openLogs(vx::view::LogArguments(QApplication::arguments()));
+    // The arguments' bytes as the system gave them: a name need not be UTF-8.
+    window.openLogs(vx::ui::PathArguments(argc, argv));
     return application.exec();
 }

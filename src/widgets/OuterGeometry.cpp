@@ -1,7 +1,11 @@
 #include "OuterGeometry.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWidget>
 
 namespace vx::ui {
@@ -18,7 +22,24 @@ QRect OuterGeometry(const QWidget* window) {
     return window->frameGeometry();
 }
 
-void OuterPlacement::Place(QWidget* window, const QRect& outer) {
+QRect FittedInto(const QRect& outer, const QRect& available) {
+    if (available.isEmpty() || available.contains(outer))
+        return outer;
+    const QSize size = outer.size().boundedTo(available.size());
+    const int x = std::clamp(outer.x(), available.left(), available.right() + 1 - size.width());
+    const int y = std::clamp(outer.y(), available.top(), available.bottom() + 1 - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+QRect FittedIntoScreen(const QRect& outer) {
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? FittedInto(outer, screen->availableGeometry()) : outer;
+}
+
+void OuterPlacement::Place(QWidget* window, const QRect& asked) {
+    const QRect outer = FittedIntoScreen(asked);
     QSize extra = FrameExtra(window);
     window->move(outer.topLeft()); // a window's position is that of its frame
     window->resize(outer.size() - extra);

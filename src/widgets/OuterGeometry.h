@@ -16,10 +16,17 @@ namespace vx::ui {
 // The window's outer rectangle on the screen.
 QRect OuterGeometry(const QWidget* window);
 
+// A window's rectangle where it fits into `available` unchanged; else shrunk to fit where it is
+// larger and moved inside, as little as it takes.
+QRect FittedInto(const QRect& outer, const QRect& available);
+// The same for the available area of the screen that holds the rectangle's middle (or the
+// primary screen): a stored geometry never puts a window off the screen or makes it huge.
+QRect FittedIntoScreen(const QRect& outer);
+
 class OuterPlacement {
   public:
-    // Moves and sizes `window` so that its outer rectangle is `outer`, as far as the frame is
-    // known now; the rest follows in FrameMayBeKnown.
+    // Moves and sizes `window` so that its outer rectangle is `outer` (fitted into the screen),
+    // as far as the frame is known now; the rest follows in FrameMayBeKnown.
     void Place(QWidget* window, const QRect& outer);
     // Call from the window's show, move and resize events: once a frame appears, the client
     // size is corrected one time so that the outer size is the one asked for. Returns true

@@ -116,6 +116,7 @@ class MainWindowTest : public QObject {
     void titleBarCloseKeepsLastSavedGeometry();
     void exitSavesGeometryThenCloses();
     void exitWithUnwritableSettingsKeepsRunning();
+    void savingNeverReplacesASettingsFileItCannotRead();
     void windowTakesGeometryFromSettingsFile();
     void languageCommandsOnlyStoreTheChoice();
     void firmwareCommandRightAfterStart();
@@ -431,6 +432,24 @@ void MainWindowTest::exitWithUnwritableSettingsKeepsRunning() {
     QCOMPARE(dialogs.errors.size(), 2);
 }
 
+void MainWindowTest::savingNeverReplacesASettingsFileItCannotRead() {
+    // Larger than any settings file: the tool cannot read it, so a save would lose its entries.
+    TestFolder folder;
+    QByteArray content = "[Mine]\r\nColour=blue\r\n[Top]\r\nTop=40\r\n;";
+    content += QByteArray(1024 * 1024 + 1 - content.size() - 2, 'c') + "\r\n";
+    WriteBytes(folder.settingsFile(), content);
+    ScriptedDialogs dialogs;
+    TForm1 window;
+    window.show();
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(945, 55)); // not read
+    Trigger(window, "english1");
+    ResizeOuter(window, 700, 500);
+    Trigger(window, "Proframmbeenden1");
+    QCOMPARE(dialogs.errors, (QStringList{kNotWritable, kNotWritable, kNotWritable}));
+    QVERIFY(window.isVisible());
+    QVERIFY(ReadBytes(folder.settingsFile()) == content);
+}
+
 void MainWindowTest::windowTakesGeometryFromSettingsFile() {
     TestFolder folder;
     WriteBytes(folder.settingsFile(), "[Top]\r\nTop=0x20\r\n[Left]\r\nLeft=-100\r\n[Other]\r\n"
@@ -438,7 +457,12 @@ void MainWindowTest::windowTakesGeometryFromSettingsFile() {
                                       "Height=400\r\n[OptionInt]\r\nOptionInt=1\r\n");
     TForm1 window;
     window.show();
-    QCOMPARE(window.frameGeometry(), QRect(-100, 32, 600, 400));
+    QCOMPARE(window.toolSettings().left, -100);
+    QCOMPARE(window.toolSettings().top, 32);
+    QCOMPARE(window.toolSettings().width, 600);
+    QCOMPARE(window.toolSettings().height, 400);
+    // Shown at that place moved into the screen: 100 pixels of it would be off to the left.
+    QCOMPARE(window.frameGeometry(), QRect(0, 32, 600, 400));
     QCOMPARE(window.toolSettings().OptionInt, 1);
 }
 

@@ -183,13 +183,17 @@ TEST(ConvertRobustness, TakesALogNamedDashAndShowsHelpForDashH) {
     EXPECT_NE(help.out.find("  skyplotter  für Skyplotter\n"), std::string::npos);
 }
 
-// Starts the converter on a log whose reading stops halfway, and ends it with `signalNumber`
-// once it is stuck there with its output half written. Returns the child's end status.
-int InterruptConversion(const test::TempDir& dir, int signalNumber) {
+// Starts the converter on a log whose reading stops halfway, and sends it `signalNumber` once it
+// is stuck there with its output half written; `ignored`: started with the signal ignored, as
+// nohup starts it, and with a first log VXL00000.CSV converted before, so that the signal meets
+// whatever that first output set up. Returns the child's wait status (-2 without FUSE).
+int InterruptConversion(const test::TempDir& dir, int signalNumber, bool ignored = false) {
     std::string log;
     for (int i = 0; i < 20000; ++i)
         log += kGoodLine;
     test::WriteFile(dir / "VXL00001.CSV", "");
+    if (ignored)
+        test::WriteFile(dir / "VXL00000.CSV", kGoodLine);
     test::FlakyLog held(dir / "VXL00001.CSV", log, static_cast<long>(log.size()), 0);
     if (!held.MountError().empty())
         return -2;
@@ -200,6 +204,11 @@ int InterruptConversion(const test::TempDir& dir, int signalNumber) {
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
+        if (ignored) {
+            ::signal(signalNumber, SIG_IGN); // kept across exec
+            ::execl(VX_CONVERT_PROGRAM, VX_CONVERT_PROGRAM, "--to", "gpx", "VXL00000.CSV",
+                    "VXL00001.CSV", nullptr);
+        }
         ::execl(VX_CONVERT_PROGRAM, VX_CONVERT_PROGRAM, "--to", "gpx", "VXL00001.CSV", nullptr);
         ::_exit(127);
     }
@@ -210,7 +219,7 @@ int InterruptConversion(const test::TempDir& dir, int signalNumber) {
     held.Release(); // a read in progress ends before a handled signal is delivered
     int status = 0;
     ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+    return status;
 }
 
 TEST(ConvertRobustness, AnInterruptedConversionLeavesNothingBehind) {
@@ -224,12 +233,32 @@ TEST(ConvertRobustness, AnInterruptedConversionLeavesNothingBehind) {
     for (int signalNumber : signals) {
         test::TempDir dir;
         test::WriteFile(dir / "VXL00001.GPX", "older\r\n");
-        const int ended = InterruptConversion(dir, signalNumber);
-        if (ended == -2)
+        const int status = InterruptConversion(dir, signalNumber);
+        if (status == -2)
             GTEST_SKIP() << "no FUSE to hold the log";
-        EXPECT_EQ(ended, signalNumber);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
         EXPECT_EQ(dir.Listing(), "VXL00001.CSV VXL00001.GPX") << "signal " << signalNumber;
         EXPECT_EQ(test::ReadFile(dir / "VXL00001.GPX"), "older\r\n");
+    }
+}
+
+TEST(ConvertRobustness, AConversionStartedUnderNohupRunsToItsEnd) {
+    // The terminal closes (SIGHUP) or a key is pressed (SIGINT) while the signal is ignored:
+    // the conversion goes on and writes what it writes without any signal (signal 0).
+    test::TempDir undisturbed;
+    if (InterruptConversion(undisturbed, 0, true) == -2)
+        GTEST_SKIP() << "no FUSE to hold the log";
+    const std::string whole = test::ReadFile(undisturbed / "VXL00001.GPX");
+    ASSERT_TRUE(whole.ends_with("</gpx>\r\n"));
+    for (int signalNumber : {SIGHUP, SIGINT, SIGTERM}) {
+        test::TempDir dir;
+        test::WriteFile(dir / "VXL00001.GPX", "older\r\n");
+        const int status = InterruptConversion(dir, signalNumber, true);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "signal " << signalNumber << ": status " << status;
+        EXPECT_TRUE(test::ReadFile(dir / "VXL00001.GPX") == whole) << "signal " << signalNumber;
+        EXPECT_EQ(dir.Listing(), "VXL00000.CSV VXL00000.GPX VXL00001.CSV VXL00001.GPX")
+            << "signal " << signalNumber;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,19 +112,91 @@ TEST(ReplacementFile, RefusesALinkCycleAndWhatIsNoRegularFile) {
     EXPECT_EQ(dir.Listing(), "a b fifo.kml folder.kml null.kml");
 }
 
+// What a replaced file is: its owner, group and mode, with set-id and sticky bits.
+struct Ownership {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    friend bool operator==(const Ownership&, const Ownership&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Ownership& o) {
+        return out << o.uid << ':' << o.gid << " mode " << std::oct << o.mode << std::dec;
+    }
+};
+
+Ownership OwnershipOf(const std::filesystem::path& file) {
+    const struct stat st = StatOf(file);
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+// A file of `before`, replaced by WriteFileAtomically in a child that `becomeUser` prepares.
+Ownership Replaced(const Ownership& before, const std::function<bool()>& becomeUser) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777); // any user may replace files in it
+    const auto file = dir / "VOLANTRI.HEX";
+    WriteFile(file, "old");
+    EXPECT_EQ(::chown(file.c_str(), before.uid, before.gid), 0);
+    EXPECT_EQ(::chmod(file.c_str(), before.mode), 0);
+    EXPECT_EQ(OwnershipOf(file), before);
+    const std::string result = InChild([&] {
+        if (!becomeUser())
+            return std::string("cannot become the user");
+        return FailureOf([&] { WriteFileAtomically(file, "new"); });
+    });
+    EXPECT_EQ(result, "no failure") << before;
+    EXPECT_EQ(ReadFile(file), "new") << before;
+    EXPECT_EQ(dir.Listing(), "VOLANTRI.HEX");
+    return OwnershipOf(file);
+}
+
 TEST(ReplacementFile, KeepsOwnerGroupAndModeOfTheFileItReplaces) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser can give a file to another user";
-    TempDir dir;
-    WriteFile(dir / "VOLANTRI.HEX", "old");
-    ASSERT_EQ(::chown((dir / "VOLANTRI.HEX").c_str(), 4321, 8765), 0);
-    ASSERT_EQ(::chmod((dir / "VOLANTRI.HEX").c_str(), 0620), 0);
-    WriteFileAtomically(dir / "VOLANTRI.HEX", "new");
-    const struct stat st = StatOf(dir / "VOLANTRI.HEX");
-    EXPECT_EQ(st.st_uid, 4321u);
-    EXPECT_EQ(st.st_gid, 8765u);
-    EXPECT_EQ(st.st_mode & 07777, 0620u);
-    EXPECT_EQ(ReadFile(dir / "VOLANTRI.HEX"), "new");
+    // Owner only, group only, both or neither of another user's; set-id and sticky bits.
+    const Ownership files[] = {
+        {4321, 8765, 0620},  {4321, 0, 04755},    {0, 8765, 02664}, {4321, 8765, 01644},
+        {4321, 8765, 06775}, {4321, 8765, 07777}, {0, 0, 04755},    {0, 0, 02664},
+        {0, 0, 01644},       {0, 8765, 02775},
+    };
+    for (const Ownership& before : files)
+        EXPECT_EQ(Replaced(before, [] { return true; }), before);
+}
+
+TEST(ReplacementFile, AUserKeepsTheGroupOfAFileInAnotherOfTheirGroups) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to prepare the user and the files";
+    // The user 65534 with the primary group 65534 and the supplementary group 4242.
+    const auto user = [] { return test::BecomeUser(65534, 65534, {65534, 4242}); };
+    const struct {
+        Ownership before;
+        Ownership after;
+    } cases[] = {
+        {{65534, 4242, 0664}, {65534, 4242, 0664}},
+        {{65534, 4242, 02775}, {65534, 4242, 02775}},
+        {{65534, 4242, 02664}, {65534, 4242, 02664}},
+        {{65534, 65534, 04755}, {65534, 65534, 04755}},
+        {{65534, 4242, 01644}, {65534, 4242, 01644}},
+        // Another user's file that the group may write: the owner cannot be given away, the
+        // group stays.
+        {{4321, 4242, 0664}, {65534, 4242, 0664}},
+        {{4321, 4242, 0660}, {65534, 4242, 0660}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Replaced(c.before, user), c.after) << "was " << c.before;
+}
+
+TEST(ReplacementFile, KeepsTheModeOfAReplacedFileWhateverTheUmask) {
+    for (const mode_t mask : {0000, 0002, 0022, 0077, 0777}) {
+        for (const mode_t mode : {0600, 0640, 0644, 0664, 0666, 0755}) {
+            const Ownership before{::geteuid(), ::getegid(), mode};
+            EXPECT_EQ(Replaced(before,
+                               [mask] {
+                                   ::umask(mask);
+                                   return true;
+                               }),
+                      before)
+                << "umask " << std::oct << mask;
+        }
+    }
 }
 
 TEST(ReplacementFile, GivesANewFileWhatTheUmaskLeavesOf0666) {
@@ -195,6 +268,62 @@ TEST(ReplacementFile, LeavesNothingBehindWhenASignalEndsTheWrite) {
         EXPECT_EQ(InterruptWrite(dir / "out.GPX", signalNumber), signalNumber);
         EXPECT_EQ(dir.Listing(), "out.GPX") << "after signal " << signalNumber;
         EXPECT_EQ(ReadFile(dir / "out.GPX"), "old");
+    }
+}
+
+volatile sig_atomic_t timesHandled = 0;
+extern "C" void CountSignal(int) {
+    timesHandled = timesHandled + 1;
+}
+
+TEST(ReplacementFile, LeavesAnIgnoredOrHandledSignalAsItFindsIt) {
+    // As under nohup, or in a program with a handler of its own: the signal that arrives while
+    // the temporary file holds data neither ends the write nor takes the program's handler.
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool ignored : {true, false}) {
+            TempDir dir;
+            WriteFile(dir / "out.GPX", "old");
+            int ready[2], go[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            // A socket: should the child be gone, telling it to go on must not end this test.
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, go), 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::alarm(10);
+                struct sigaction action {};
+                action.sa_handler = ignored ? SIG_IGN : CountSignal;
+                sigemptyset(&action.sa_mask);
+                ::sigaction(signalNumber, &action, nullptr);
+                // A first file written whole: whatever writing sets up for signals is set up.
+                WriteFileAtomically(dir / "first.kml", "first");
+                AtomicFile file(dir / "out.GPX");
+                file.Write(std::string(300000, 'x'));
+                (void)!::write(ready[1], "r", 1);
+                char c = 0;
+                while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+                }
+                file.Commit();
+                ::_exit(timesHandled == (ignored ? 0 : 1) ? 0 : 10 + timesHandled);
+            }
+            ::close(ready[1]);
+            ::close(go[0]);
+            char c = 0;
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+            ::close(ready[0]);
+            // The signal is pending before the child may go on: it meets the signal first.
+            ::kill(child, signalNumber);
+            (void)!::send(go[1], "g", 1, MSG_NOSIGNAL);
+            ::close(go[1]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            const std::string how =
+                std::string(ignored ? "ignored " : "handled ") + std::to_string(signalNumber);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << how << ": " << (WIFSIGNALED(status) ? "ended by signal " : "exit ")
+                << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            EXPECT_TRUE(ReadFile(dir / "out.GPX") == std::string(300000, 'x')) << how;
+            EXPECT_EQ(dir.Listing(), "first.kml out.GPX") << how;
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 #define FUSE_USE_VERSION 31
 #include "FlakyLog.h"
 
+#include "support/FaultCard.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -60,9 +63,12 @@ FlakyLog::FlakyLog(const std::filesystem::path& file, std::string content, long 
         mountError_ = "no /dev/fuse: " + std::string(std::strerror(errno));
         return;
     }
+    FaultCard::RemoveStaleCards();
+    std::string options = FuseWatch::OwnerOption() + ",subtype=flakylog";
     char name[] = "flakylog";
-    char* argv[] = {name, nullptr};
-    fuse_args args = FUSE_ARGS_INIT(1, argv);
+    char dashO[] = "-o";
+    char* argv[] = {name, dashO, options.data(), nullptr};
+    fuse_args args = FUSE_ARGS_INIT(3, argv);
     fuse_ = fuse_new(&args, &kOperations, sizeof kOperations, this);
     fuse_opt_free_args(&args);
     if (!fuse_ || fuse_mount(fuse_, file_.c_str()) != 0) {
@@ -72,6 +78,8 @@ FlakyLog::FlakyLog(const std::filesystem::path& file, std::string content, long 
         fuse_ = nullptr;
         return;
     }
+    watch_ = std::make_unique<FuseWatch>(file_, fuse_session_fd(fuse_get_session(fuse_)),
+                                         FaultCard::kTimeout);
     loop_ = std::thread([this] { fuse_loop(fuse_); });
 }
 
@@ -79,9 +87,11 @@ FlakyLog::~FlakyLog() {
     Release();
     if (!fuse_)
         return;
-    // Unmounting ends the connection, and with it the loop; then the session can go.
-    ::umount2(file_.c_str(), MNT_DETACH);
+    // Aborting the connection ends every request still waiting, and the loop; unmounting
+    // takes the file system away. Then the session can go.
+    watch_->Abandon(false);
     loop_.join();
+    watch_.reset();
     fuse_unmount(fuse_); // finds the connection gone; releases what mounting kept
     fuse_destroy(fuse_);
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,9 @@ struct fuse;
 
 namespace vx::test {
 
+class FuseWatch;
+
+// Like the fault card, it never holds CI past its time-out (see support/FaultCard.h).
 class FlakyLog {
   public:
     // `file` must exist; it is covered by the mount until the object goes away.
@@ -54,6 +58,7 @@ class FlakyLog {
     std::string mountError_;
     struct fuse* fuse_ = nullptr;
     std::thread loop_;
+    std::unique_ptr<FuseWatch> watch_;
 };
 
 } // namespace vx::test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #ifndef _WIN32
 #include <unistd.h>
@@ -179,6 +180,89 @@ TEST(ToolSettings, SaveRefusesAFifoWithoutWaitingForIt) {
     GTEST_SKIP() << "needs FIFOs and fork, which Windows lacks";
 }
 #endif
+
+#ifndef _WIN32
+// A settings file that exists but cannot be read is never replaced by one without its entries:
+// the save fails with the message and the file keeps every byte.
+TEST(ToolSettings, SaveNeverReplacesAFileItCannotRead) {
+    const std::string entries = "[Mine]\nColour=blue\n[Top]\nTop=1\n";
+    const auto padded = [&](std::size_t size) {
+        std::string text = entries + ";";
+        text += std::string(size - text.size() - 1, 'c') + "\n";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        mode_t mode;
+        bool asUser; // saved by the unprivileged user 65534, who owns the file
+    } cases[] = {
+        {"larger than any settings file", padded(1024 * 1024 + 1), 0644, false},
+        {"far larger", padded(3 * 1024 * 1024), 0644, false},
+        {"without read permission", entries, 0200, true},
+        {"without read permission, larger", padded(5000), 0220, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const auto file = dir / kToolSettingsFileName;
+        WriteFile(file, c.content);
+        ASSERT_EQ(::chown(file.c_str(), c.asUser ? 65534 : 0, c.asUser ? 65534 : 0), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const std::string result = test::RunInChild([&] {
+            if (c.asUser && !test::BecomeUser(65534, 65534, {65534}))
+                return std::string("cannot become the user");
+            ToolSettings s;
+            s.top = 99;
+            SaveToolSettings(s, file);
+            return std::string("saved");
+        });
+        EXPECT_EQ(result, "exception: In VolantrixTool.ini kann nicht geschrieben werden")
+            << c.what;
+        EXPECT_TRUE(ReadFile(file) == c.content) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(dir.Listing(), kToolSettingsFileName) << c.what;
+    }
+    // A terabyte (sparse): refused by its size alone, never read nor held in memory.
+    TempDir dir;
+    const auto file = dir / kToolSettingsFileName;
+    WriteFile(file, entries);
+    const std::uintmax_t terabyte = std::uintmax_t{1} << 40;
+    std::filesystem::resize_file(file, terabyte);
+    EXPECT_EQ(test::RunInChild([&] {
+                  SaveToolSettings(ToolSettings{}, file);
+                  return std::string("saved");
+              }),
+              "exception: In VolantrixTool.ini kann nicht geschrieben werden");
+    EXPECT_EQ(std::filesystem::file_size(file), terabyte);
+    std::ifstream in(file, std::ios::binary);
+    std::string start(entries.size(), '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, entries);
+}
+
+#else
+TEST(ToolSettings, SaveNeverReplacesAFileItCannotRead) {
+    GTEST_SKIP() << "needs POSIX permission bits, users and fork, which Windows lacks";
+}
+#endif
+
+TEST(ToolSettings, SaveKeepsTheEntriesOfAFileOfExactlyTheLargestSize) {
+    TempDir dir;
+    const auto file = dir / kToolSettingsFileName;
+    std::string text = "[Mine]\nColour=blue\n;";
+    text += std::string(1024 * 1024 - text.size() - 1, 'c') + "\n";
+    ASSERT_EQ(text.size(), 1024u * 1024u);
+    WriteFile(file, text);
+    ToolSettings s;
+    s.top = 99;
+    SaveToolSettings(s, file);
+    const std::string saved = ReadFile(file);
+    EXPECT_TRUE(saved.starts_with(text)) << "the old bytes stay in front";
+    EXPECT_NE(saved.find("\n[Top]\nTop=99\n", text.size() - 1), std::string::npos);
+}
 
 TEST(ToolSettings, SaveAddsAKeyToTheFirstOfTwoSectionsOfItsName) {
     TempDir dir;

@@ -4,10 +4,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <grp.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vx::test {
 
@@ -69,6 +71,11 @@ std::string RunWithFileSizeLimit(long limitBytes, const std::function<std::strin
     if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != 0)
         throw std::runtime_error("child failed");
     return outcome.result;
+}
+
+bool BecomeUser(unsigned uid, unsigned gid, std::initializer_list<unsigned> groups) {
+    const std::vector<gid_t> list(groups.begin(), groups.end());
+    return ::setgroups(list.size(), list.data()) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
 }
 
 } // namespace vx::test

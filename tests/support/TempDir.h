@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,10 @@ std::string RunWithFileSizeLimit(long limitBytes, const std::function<std::strin
 // Runs `body` in a forked child that a hang ends after ten seconds (SIGALRM); returns what
 // `body` returns, "exception: " and its text, or "ended by signal N".
 std::string RunInChild(const std::function<std::string()>& body);
+
+// In a child run as root: becomes the unprivileged user `uid` with primary group `gid` and the
+// supplementary groups `groups` (the order matters: the groups first, the user last). Returns
+// false when the process may not change them.
+bool BecomeUser(unsigned uid, unsigned gid, std::initializer_list<unsigned> groups);
 
 } // namespace vx::test

@@ -3,18 +3,15 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace vx::test {
 
-TileServer::TileServer(QByteArray cacheControl, int delayMs)
-    : cacheControl_(std::move(cacheControl)), delayMs_(delayMs) {
-    QImage tile(256, 256, QImage::Format_RGB32);
-    tile.fill(QColor(170, 211, 223)); // water blue: easy to find on a screenshot
-    QBuffer buffer(&png_);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "PNG");
+TileServer::TileServer(QByteArray cacheControl, int delayMs, QByteArray headers)
+    : delayMs(delayMs), cacheControl_(std::move(cacheControl)), headers_(std::move(headers)) {
+    setTile(QSize(256, 256), QColor(170, 211, 223)); // water blue: easy to find on a screenshot
     connect(&server_, &QTcpServer::newConnection, this, &TileServer::accept);
     server_.listen(QHostAddress::LocalHost, 0);
 }
@@ -27,6 +24,15 @@ QString TileServer::urlTemplate() const {
     return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(port());
 }
 
+void TileServer::setTile(QSize size, QColor colour) {
+    QImage tile(size, QImage::Format_RGB32);
+    tile.fill(colour);
+    png_.clear();
+    QBuffer buffer(&png_);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+}
+
 void TileServer::stop() {
     server_.close();
     for (QTcpSocket* socket : findChildren<QTcpSocket*>())
@@ -37,7 +43,10 @@ void TileServer::accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            ++closed;
+            socket->deleteLater();
+        });
     }
 }
 
@@ -53,26 +62,60 @@ void TileServer::read(QTcpSocket* socket) {
         socket->setProperty("head", head.mid(end + 4));
         const QList<QByteArray> lines = head.left(end).split('\n');
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        Request request{QString::fromLatin1(first.value(1)), {}};
+        // The path without its query, which a long URL may carry.
+        const QByteArray target = first.value(1);
+        Request request{QString::fromLatin1(target.split('?').value(0)), {}};
         for (const QByteArray& line : lines)
             if (line.toLower().startsWith("user-agent:"))
                 request.userAgent = line.mid(11).trimmed();
         requests.append(request);
         maxOpen = std::max(maxOpen, ++open);
         const bool isTile = request.path.endsWith(QLatin1String(".png"));
-        QTimer::singleShot(delayMs_, socket, [this, socket, isTile] {
+        const Body kind = isTile ? body : Body::Missing;
+        // Counted as answered at its time even when the client has gone meanwhile.
+        QTimer::singleShot(delayMs, this, [this, socket = QPointer<QTcpSocket>(socket), kind] {
             --open;
-            QByteArray answer;
-            if (isTile) {
-                answer = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: " +
-                         cacheControl_ + "\r\nContent-Length: " + QByteArray::number(png_.size()) +
-                         "\r\n\r\n" + png_;
-            } else {
-                answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
+            if (!cacheControl_.isEmpty())
+                head += "Cache-Control: " + cacheControl_ + "\r\n";
+            head += headers_;
+            switch (kind) {
+            case Body::Tile:
+                socket->write(head + "Content-Length: " + QByteArray::number(png_.size()) +
+                              "\r\n\r\n" + png_);
+                bytesSent += png_.size();
+                break;
+            case Body::Missing:
+                socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+                break;
+            case Body::Large: {
+                const QByteArray large = png_ + QByteArray(3 * 1024 * 1024, 'x');
+                socket->write(head + "Content-Length: " + QByteArray::number(large.size()) +
+                              "\r\n\r\n" + large);
+                bytesSent += large.size();
+                break;
             }
-            socket->write(answer);
+            case Body::Endless:
+                // No length: the body ends only when the connection does, which is never.
+                socket->write(head + "Connection: close\r\n\r\n" + png_);
+                connect(socket, &QTcpSocket::bytesWritten, this,
+                        [this, socket] { sendEndlessly(socket); });
+                sendEndlessly(socket);
+                break;
+            }
         });
     }
+}
+
+void TileServer::sendEndlessly(QTcpSocket* socket) {
+    // A little at a time, as the client takes it, so that what was sent is what it read.
+    if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+        return;
+    static const QByteArray chunk(64 * 1024, 'x');
+    socket->write(chunk);
+    bytesSent += chunk.size();
 }
 
 } // namespace vx::test

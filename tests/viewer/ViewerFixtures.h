@@ -2,6 +2,10 @@
 // Logs for the viewer's tests, with figures that can be worked out by hand.
 
 #include <QByteArray>
+#include <QList>
+#include <QPointF>
+
+#include <cmath>
 
 namespace vx::test {
 
@@ -43,6 +47,43 @@ inline QByteArray LongFlight(int lines) {
                ";5000;500;5000\r\n";
     }
     return log;
+}
+
+// A position in degrees as the log holds it: degrees and minutes, DDDMMmmmm, negative for west
+// and south.
+inline QByteArray NmeaField(double degrees) {
+    const double magnitude = std::abs(degrees);
+    const double whole = std::floor(magnitude);
+    const long long encoded =
+        static_cast<long long>(whole) * 1000000 + std::llround((magnitude - whole) * 60 * 10000);
+    return QByteArray::number(degrees < 0 ? -encoded : encoded);
+}
+
+// One flight along `positions` (longitude, latitude in degrees), a sample a second, climbing.
+inline QByteArray FlightAlong(const QList<QPointF>& positions) {
+    QByteArray log;
+    for (qsizetype t = 0; t < positions.size(); ++t)
+        log += QByteArray::number(t % 100) + ";1000;" + QByteArray::number(t) + ";25;" +
+               QByteArray::number(1000 + 5 * t) + ";118;23;8;0;0;" + NmeaField(positions[t].x()) +
+               ";" + NmeaField(positions[t].y()) + ";100;30;0;7;0\r\n";
+    return log;
+}
+
+// From (longitude, latitude) `from`, `count` samples `stepMetres` apart towards `bearing` degrees.
+inline QList<QPointF> Line(QPointF from, double bearing, double stepMetres, int count) {
+    constexpr double kMetresPerDegree = 111319.49; // along a meridian
+    const double radians = bearing * 3.14159265358979 / 180;
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i) {
+        const double north = std::cos(radians) * stepMetres * i / kMetresPerDegree;
+        const double east = std::sin(radians) * stepMetres * i / kMetresPerDegree /
+                            std::cos(from.y() * 3.14159265358979 / 180);
+        double longitude = from.x() + east;
+        if (longitude > 180)
+            longitude -= 360;
+        points << QPointF(longitude, from.y() + north);
+    }
+    return points;
 }
 
 } // namespace vx::test

@@ -4,7 +4,12 @@
 #include "viewer/ClimbColours.h"
 #include "viewer/FlightText.h"
 #include "viewer/Mercator.h"
+#include "viewer/TrackView.h"
 #include "viewer/ViewerSettings.h"
+
+#include "ViewerFixtures.h"
+#include "flight/FlightLog.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,8 +27,13 @@ class ViewerPartsTest : public QObject {
     void worldPoints();
     void scaleBar_data();
     void scaleBar();
+    void scaleBarTakesTheLargestLengthThatFits_data();
+    void scaleBarTakesTheLargestLengthThatFits();
     void figureTexts();
     void climbColoursRunFromBlueToRed();
+    void climbScaleReachesTheNextWholeMetrePerSecond_data();
+    void climbScaleReachesTheNextWholeMetrePerSecond();
+    void trackLegendSpansTheFlightsClimbAndSink();
     void recentFilesKeepTheNewestEightWithoutDuplicates();
 };
 
@@ -74,6 +84,29 @@ void ViewerPartsTest::scaleBar() {
     QCOMPARE(ScaleBarText(got), text);
 }
 
+void ViewerPartsTest::scaleBarTakesTheLargestLengthThatFits_data() {
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<double>("shorter"); // the standard length before it
+    const double lengths[] = {0.1,  0.2,  0.5, 1,   2,   5,   10,  20,  50,  100, 200, 500, 1000,
+                              2000, 5000, 1e4, 2e4, 5e4, 1e5, 2e5, 5e5, 1e6, 2e6, 5e6, 1e7, 2e7};
+    for (std::size_t i = 1; i < std::size(lengths); ++i)
+        QTest::newRow(qPrintable(QStringLiteral("%1 m").arg(lengths[i])))
+            << lengths[i] << lengths[i - 1];
+}
+
+void ViewerPartsTest::scaleBarTakesTheLargestLengthThatFits() {
+    QFETCH(double, metres);
+    QFETCH(double, shorter);
+    // Exactly as long as the room: it fits, drawn at the room's full width.
+    QCOMPARE(ScaleBarMetres(1.0, metres), metres);
+    QCOMPARE(ScaleBarMetres(0.25, 4 * metres), metres);
+    // At the view's 120 pixels, as the track view asks.
+    QCOMPARE(ScaleBarMetres(metres / 120, 120), metres);
+    // A little more room changes nothing; a little less takes the length before.
+    QCOMPARE(ScaleBarMetres(1.0, metres * (1 + 1e-6)), metres);
+    QCOMPARE(ScaleBarMetres(1.0, metres * (1 - 1e-6)), shorter);
+}
+
 void ViewerPartsTest::figureTexts() {
     QCOMPARE(TimeText(0), QStringLiteral("00:00:00"));
     QCOMPARE(TimeText(3 * 3600 + 2 * 60 + 1), QStringLiteral("03:02:01"));
@@ -107,6 +140,62 @@ void ViewerPartsTest::climbColoursRunFromBlueToRed() {
     QCOMPARE(scale.band(std::numeric_limits<double>::quiet_NaN()), -1);
     QCOMPARE(scale.bandColour(-1), QColor(128, 128, 128));
     QCOMPARE(scale.bandColour(scale.band(4)), climb);
+}
+
+void ViewerPartsTest::climbScaleReachesTheNextWholeMetrePerSecond_data() {
+    QTest::addColumn<double>("bestClimb");
+    QTest::addColumn<double>("strongestSink");
+    QTest::addColumn<double>("limit");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("2.3 up") << 2.3 << -0.5 << 3.0;
+    QTest::newRow("0.4 up") << 0.4 << -0.1 << 1.0;
+    QTest::newRow("2.0 up") << 2.0 << -1.0 << 2.0;
+    QTest::newRow("just over 2") << 2.0001 << -1.0 << 3.0;
+    QTest::newRow("1.0 up") << 1.0 << 0.0 << 1.0;
+    QTest::newRow("just over 1") << 1.01 << 0.0 << 2.0;
+    QTest::newRow("sink 2.3") << 0.5 << -2.3 << 3.0;
+    QTest::newRow("sink 4.0") << 3.5 << -4.0 << 4.0;
+    QTest::newRow("sink below -2") << 2.0 << -2.01 << 3.0;
+    QTest::newRow("level flight") << 0.0 << 0.0 << 1.0;
+    QTest::newRow("no climb rate") << nan << nan << 1.0;
+    QTest::newRow("only sink known") << nan << -4.2 << 5.0;
+    QTest::newRow("only climb known") << 6.7 << nan << 7.0;
+    QTest::newRow("9.2 up") << 9.2 << -1.0 << 10.0;
+    QTest::newRow("10.0 up") << 10.0 << -1.0 << 10.0;
+    QTest::newRow("beyond 10") << 12.0 << -15.0 << 10.0;
+}
+
+void ViewerPartsTest::climbScaleReachesTheNextWholeMetrePerSecond() {
+    QFETCH(double, bestClimb);
+    QFETCH(double, strongestSink);
+    QFETCH(double, limit);
+    const ClimbScale scale = ClimbScale::ForFlight(bestClimb, strongestSink);
+    QCOMPARE(scale.limit(), limit);
+    // Up to 10 m/s no sample is clipped: the best climb and the strongest sink keep colours of
+    // their own, short of the ends unless they are the limit itself.
+    for (const double rate : {bestClimb, strongestSink}) {
+        if (std::isnan(rate) || std::abs(rate) > 10)
+            continue;
+        QVERIFY2(std::abs(rate) <= scale.limit(), qPrintable(QString::number(rate)));
+        const int end = rate > 0 ? ClimbScale::kBands - 1 : 0;
+        if (std::abs(rate) < scale.limit() - 0.1)
+            QVERIFY2(scale.band(rate) != end, qPrintable(QString::number(rate)));
+    }
+}
+
+void ViewerPartsTest::trackLegendSpansTheFlightsClimbAndSink() {
+    // The known flight climbs at exactly 2 m/s and sinks at 1 m/s: the legend runs from
+    // -2 to +2 m/s, and the climb takes the top colour.
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("VXL00001.CSV"));
+    vx::test::WriteBytes(log, vx::test::KnownFlight());
+    const std::optional<vx::FlightLog> flight = vx::AnalyseLog(log.toStdString());
+    QVERIFY(flight.has_value());
+    TrackView view;
+    view.setFlight(&*flight, 0);
+    QCOMPARE(view.climbScale().limit(), 2.0);
+    QCOMPARE(view.climbScale().band(2.0), ClimbScale::kBands - 1);
+    QCOMPARE(view.climbScale().band(-1.0), (ClimbScale::kBands - 1) / 4);
 }
 
 void ViewerPartsTest::recentFilesKeepTheNewestEightWithoutDuplicates() {

@@ -12,11 +12,13 @@
 #include "viewer/PlotPanel.h"
 #include "viewer/TrackView.h"
 #include "viewer/ViewerDialogs.h"
+#include "viewer/ViewerSettings.h"
 #include "viewer/ViewerWindow.h"
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,9 +26,19 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
@@ -115,6 +127,11 @@ class ViewerWindowTest : public QObject {
     void longReadCanBeCancelled();
     void readingReportsRisingProgress();
     void recentFilesAndGeometryLiveInTheViewersOwnSettings();
+    void logWhoseNameIsNoUtf8OpensEveryWay();
+    void recentFilesShowTheirPathsAsTheyAreAndAtMostEight();
+    void fifoOrDeviceAsLogOrPictureSaysWhatItIs();
+    void timeAxisZoomsOutNoFurtherThanItCanCount();
+    void storedGeometryIsFittedIntoTheScreen();
 };
 
 void ViewerWindowTest::commandLineLogIsShownWithItsSectionsAndFigures() {
@@ -535,6 +552,179 @@ void ViewerWindowTest::recentFilesAndGeometryLiveInTheViewersOwnSettings() {
     QCOMPARE(again.shownLog(), first);
     // Opened again, it moves to the top of the list.
     QVERIFY(recent->actions().value(0)->text().endsWith(first));
+}
+
+void ViewerWindowTest::logWhoseNameIsNoUtf8OpensEveryWay() {
+    TestFolder folder;
+    ScriptedDialogs messages;
+    ScriptedViewerDialogs dialogs;
+    // "Flüge.CSV" as a system with Latin-1 names writes it: the byte 0xFC, no UTF-8.
+    const std::filesystem::path file = vx::ui::ToPath(folder.path()) / std::string("Fl\xFC"
+                                                                                   "ge.CSV");
+    {
+        std::ofstream out(file, std::ios::binary);
+        const QByteArray bytes = vx::test::KnownFlight();
+        out.write(bytes.constData(), bytes.size());
+    }
+    const QString path = vx::ui::PathText(file);
+    QCOMPARE(vx::ui::ToPath(path), file);
+    ViewerWindow window;
+    window.show();
+    QSignalSpy opened(&window, &ViewerWindow::logOpened);
+    const auto openedAgain = [&](const char* way) {
+        QVERIFY2(opened.size() == 1, way);
+        QCOMPARE(vx::ui::ToPath(opened.takeFirst().value(0).toString()), file);
+        QCOMPARE(messages.errors, QStringList());
+        QCOMPARE(vx::ui::ToPath(window.shownLog()), file);
+    };
+
+    // The command line, its bytes as the system hands them over.
+    std::string program = "volantrix-view", argument = file.string();
+    char* argv[] = {program.data(), argument.data()};
+    OpenAndWait(window, vx::ui::PathArguments(2, argv));
+    openedAgain("command line");
+
+    dialogs.logAnswers << QStringList{path};
+    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
+    Trigger(window, QStringLiteral("actionOeffnen"));
+    QVERIFY(finished.wait(20000));
+    openedAgain("dialog");
+
+    // A drop names it by a URL whose percent-escapes hold the bytes.
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded(
+        "file://" + QByteArray::fromStdString(file.string()).toPercentEncoding("/"))});
+    QDragEnterEvent enter(window.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(window.rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QVERIFY(finished.wait(20000));
+    openedAgain("drop");
+
+    auto* recent = window.findChild<QMenu*>(QStringLiteral("menuZuletzt"));
+    QCOMPARE(recent->actions().size(), 1);
+    recent->actions().first()->trigger();
+    QVERIFY(finished.wait(20000));
+    openedAgain("recent files");
+}
+
+void ViewerWindowTest::recentFilesShowTheirPathsAsTheyAreAndAtMostEight() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("R&D Flug.CSV"));
+    WriteBytes(log, vx::test::KnownFlight());
+    // A settings file written by hand, or by a version without a cap: 5000 recent files.
+    QByteArray ini = "[Zuletzt]\nDatei1=" + QFile::encodeName(log) + "\n";
+    for (int i = 2; i <= 5000; ++i)
+        ini += "Datei" + QByteArray::number(i) + "=/logs/" + QByteArray::number(i) + ".CSV\n";
+    WriteBytes(QFileInfo(folder.settingsFile())
+                   .dir()
+                   .filePath(QStringLiteral("VolantrixTool-Flugansicht.ini")),
+               ini);
+    ViewerWindow window;
+    window.show();
+    auto* recent = window.findChild<QMenu*>(QStringLiteral("menuZuletzt"));
+    const QList<QAction*> items = recent->actions();
+    QCOMPARE(items.size(), 8);
+    // "&&" shows one "&"; a single one would underline the next letter and vanish.
+    QCOMPARE(items[0]->text(),
+             QStringLiteral("&1 ") +
+                 QDir::toNativeSeparators(log).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
+    items[0]->trigger();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(window.shownLog(), log);
+}
+
+void ViewerWindowTest::fifoOrDeviceAsLogOrPictureSaysWhatItIs() {
+    TestFolder folder;
+    ScriptedDialogs messages;
+    ScriptedViewerDialogs dialogs;
+    const QString fifo = folder.file(QStringLiteral("VXL00030.CSV"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString device = folder.file(QStringLiteral("VXL00031.CSV"));
+    const bool root = ::geteuid() == 0; // as CI is; only the superuser makes a device node
+    if (root)
+        QCOMPARE(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {fifo,
+         QStringLiteral("„VXL00030.CSV“ ist keine Datei, sondern eine FIFO (benannte Pipe).")},
+        {device, QStringLiteral("„VXL00031.CSV“ ist keine Datei, sondern ein Gerät.")},
+    };
+    ViewerWindow window;
+    ShowKnownFlight(window, folder.file(QStringLiteral("VXL00032.CSV")));
+    for (const auto& c : cases) {
+        if (c.path == device && !root)
+            continue;
+        messages.errors.clear();
+        OpenAndWait(window, {c.path});
+        QCOMPARE(messages.errors, QStringList{c.message});
+        dialogs.imageAnswers << c.path;
+        Trigger(window, QStringLiteral("actionDiagrammSpeichern"));
+        QCOMPARE(messages.errors, QStringList({c.message, c.message}));
+    }
+    QVERIFY(std::filesystem::is_fifo(vx::ui::ToPath(fifo)));
+    if (root)
+        QVERIFY(std::filesystem::is_character_file(vx::ui::ToPath(device)));
+}
+
+void ViewerWindowTest::timeAxisZoomsOutNoFurtherThanItCanCount() {
+    TestFolder folder;
+    ViewerWindow window;
+    ShowKnownFlight(window, folder.file(QStringLiteral("VXL00033.CSV")));
+    PlotPanel* plots = window.plotPanel();
+    const QPoint middle = plots->speedRect()->rect().center();
+    for (int i = 0; i < 250; ++i) {
+        QWheelEvent wheel(middle, plots->mapToGlobal(middle), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plots, &wheel);
+    }
+    plots->replot();
+    const auto [from, to] = plots->timeRange();
+    QVERIFY2(from >= -20 && to <= 40, qPrintable(QStringLiteral("%1 %2").arg(from).arg(to)));
+    for (const QString& label : plots->speedRect()->axis(QCPAxis::atBottom)->tickVectorLabels())
+        QVERIFY2(!label.contains(QStringLiteral("--")) && label.size() <= 9, qPrintable(label));
+    // Asked directly for an absurd range, it gives the same.
+    plots->setTimeRange(-1e15, 1e15);
+    QCOMPARE(plots->timeRange(), std::make_pair(from, to));
+    // Zoomed in, a second at least.
+    plots->setTimeRange(5, 5.000001);
+    QVERIFY(plots->timeRange().second - plots->timeRange().first >= 1.0);
+}
+
+void ViewerWindowTest::storedGeometryIsFittedIntoTheScreen() {
+    TestFolder folder;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        ViewerWindow huge;
+        huge.setGeometry(-20000, 3000, 50000, 50000);
+        vx::view::ViewerSettings settings;
+        settings.setGeometry(huge.saveGeometry());
+    }
+    {
+        ViewerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect shown = window.frameGeometry();
+        QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3×%4 in %5×%6")
+                                                        .arg(shown.x())
+                                                        .arg(shown.y())
+                                                        .arg(shown.width())
+                                                        .arg(shown.height())
+                                                        .arg(screen.width())
+                                                        .arg(screen.height())));
+        // A place that fits is kept.
+        window.setGeometry(110, 130, 900, 700);
+        window.close();
+    }
+    ViewerWindow again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), QRect(110, 130, 900, 700));
 }
 
 QTEST_MAIN(ViewerWindowTest)
