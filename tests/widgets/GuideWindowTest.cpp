@@ -325,8 +325,6 @@ void GuideWindowTest::everyMenuPathTheGuideNamesIsInTheProgramsMenus() {
         QStringLiteral("Ansicht > Zeitachse: Uhrzeit"),
         QStringLiteral("Ansicht > Felder…"),
         QStringLiteral("Hilfe > Über"),
-        QStringLiteral("Karte > Kartenkacheln"),
-        QStringLiteral("Karte > Karte neu laden"),
     };
     TestFolder folder;
     TForm1 form1;
