@@ -13,6 +13,7 @@
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GuideWindow.h"
 
 #include <QAction>
 #include <QStringList>
@@ -72,6 +73,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     connect(ui_->english1, &QAction::triggered, this, &TForm1::english1Click);
     connect(ui_->Info1, &QAction::triggered, this, &TForm1::Info1Click);
     connect(ui_->IGCAngaben1, &QAction::triggered, this, &TForm1::IGCAngaben1Click);
+    connect(ui_->Anleitung1, &QAction::triggered, this, &TForm1::Anleitung1Click);
 
     FormCreate();
 }
@@ -237,4 +239,8 @@ void TForm1::Info1Click() {
 
 void TForm1::IGCAngaben1Click() {
     RunCommand(this, [this] { vx::ui::EditIgcSettings(this); });
+}
+
+void TForm1::Anleitung1Click() {
+    vx::ui::ShowGuide(this);
 }

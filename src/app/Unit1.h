@@ -51,6 +51,8 @@ class TForm1 : public QMainWindow {
     void Info1Click();
     void IGCAngaben1Click();
     void nachIGC1Click();
+    // Opens the user's guide (F1).
+    void Anleitung1Click();
 
   private:
     void FormCreate();

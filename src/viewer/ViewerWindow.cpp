@@ -25,6 +25,7 @@
 #include "widgets/ChosenPath.h"
 #include "widgets/Command.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GuideWindow.h"
 #include "widgets/OuterGeometry.h"
 
 #include <QActionGroup>
@@ -37,6 +38,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
@@ -248,6 +250,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
 
     buildConversionMenu();
     rebuildRecentMenu();
+    addGuideItem();
     const QByteArray geometry = settings_.geometry();
     // A stored geometry is fitted into the screen: a huge or far-off one is of no use.
     // Placed by its outer rectangle, so that the frame stays on the screen too.
@@ -895,6 +898,16 @@ void ViewerWindow::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     openLogs(paths);
+}
+
+// "Hilfe" > "Anleitung" (F1), first in the help menu, which is made if the form has none.
+void ViewerWindow::addGuideItem() {
+    auto* help = menuBar()->findChild<QMenu*>(QStringLiteral("menuHilfe"));
+    if (!help) {
+        help = menuBar()->addMenu(QStringLiteral("Hilfe"));
+        help->setObjectName(QStringLiteral("menuHilfe"));
+    }
+    vx::ui::AddGuideItem(help, this, help->actions().value(0));
 }
 
 } // namespace vx::view

@@ -129,6 +129,7 @@ class ViewerWindow : public QMainWindow {
     void print();
     void rebuildRecentMenu();
     void buildConversionMenu();
+    void addGuideItem();
     void convert(const vx::ConversionFormat& format);
     void savePlot();
     void setMap(MapChoice choice);

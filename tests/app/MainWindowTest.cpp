@@ -164,7 +164,7 @@ void MainWindowTest::menuHoldsEveryItemWithItsCaption() {
           {"nachGMX1", "nach GPX mit GPS-Höhe", {}},
           {"frSkyplotter1", "für Skyplotter", {}},
           {"nachIGC1", "nach IGC", {}}}},
-        {"Hilfe1", "Hilfe", {{"Info1", "Info", {}}}},
+        {"Hilfe1", "Hilfe", {{"Info1", "Info", {}}, {"Anleitung1", "Anleitung", {}}}},
     };
     TestFolder folder;
     TForm1 window;
@@ -182,7 +182,10 @@ void MainWindowTest::menuHoldsEveryItemWithItsCaption() {
                 QVERIFY(action->isEnabled());
                 QVERIFY(!action->isCheckable());
                 QVERIFY(!action->isSeparator());
-                QVERIFY(action->shortcut().isEmpty());
+                // The specified items have none; the guide, added after them, opens with F1.
+                QCOMPARE(action->shortcut(), name == QStringLiteral("Anleitung1")
+                                                 ? QKeySequence(Qt::Key_F1)
+                                                 : QKeySequence());
                 if (submenu || !expected[i].items.empty()) {
                     QVERIFY2(submenu, expected[i].name);
                     check(submenu->actions(), expected[i].items);

@@ -77,6 +77,15 @@ docs=$prefix/share/doc/volantrix-tool
 for doc in copyright changelog.Debian.gz README.md LICENSE; do
   [ -f "$docs/$doc" ] || fail "no $doc in $docs"
 done
+# The guide the help windows open: its first page, and every picture its pages show.
+guide=$docs/anleitung
+[ -f "$guide/index.md" ] || fail "no guide in $guide"
+for page in "$guide"/*.md; do
+  for picture in $(grep -o '!\[[^]]*\]([^)]*)' "$page" | sed 's/.*(\(.*\))/\1/'); do
+    [ -f "$guide/$picture" ] || fail "$(basename "$page") shows $picture, not installed"
+  done
+done
+
 zcat "$docs/changelog.Debian.gz" | head -1 | grep -qF "(@PROJECT_VERSION@-1)" ||
   fail "the changelog's first entry is not @PROJECT_VERSION@-1"
 
