@@ -453,7 +453,8 @@ void ViewerFlightsTest::aboutNamesVersionLicenceAndMapTerms() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_F1);
+    // F1 belongs to the guide; "Über" is an item of the help menu.
+    Trigger(window, QStringLiteral("actionUeber"));
     QCOMPARE(messages.informations.size(), 1);
     const QString about = messages.informations[0];
     for (const QString& part :
@@ -461,8 +462,6 @@ void ViewerFlightsTest::aboutNamesVersionLicenceAndMapTerms() {
           QStringLiteral("OpenStreetMap"),
           QStringLiteral("https://operations.osmfoundation.org/policies/tiles/")})
         QVERIFY2(about.contains(part), qPrintable(about));
-    Trigger(window, QStringLiteral("actionUeber"));
-    QCOMPARE(messages.informations.size(), 2);
 }
 
 QTEST_MAIN(ViewerFlightsTest)

@@ -316,16 +316,6 @@ void GuideWindowTest::f1OpensTheGuideFromTheMainWindowAndTheAddressWindow() {
 }
 
 void GuideWindowTest::everyMenuPathTheGuideNamesIsInTheProgramsMenus() {
-    // Items of features still being built, which the guide already describes: each is checked
-    // like the others once its menu holds it, and leaves this list then.
-    const QStringList kComing = {
-        QStringLiteral("Datei > Ordner öffnen…"),
-        QStringLiteral("Datei > Drucken…"),
-        QStringLiteral("Ansicht > Nach Datum sortieren"),
-        QStringLiteral("Ansicht > Zeitachse: Uhrzeit"),
-        QStringLiteral("Ansicht > Felder…"),
-        QStringLiteral("Hilfe > Über"),
-    };
     TestFolder folder;
     TForm1 form1;
     QStringList menuPaths = MenuPaths(form1.menuBar());
@@ -366,7 +356,7 @@ void GuideWindowTest::everyMenuPathTheGuideNamesIsInTheProgramsMenus() {
                 std::any_of(menuPaths.begin(), menuPaths.end(), [&](const QString& p) {
                     return p == wanted || p.startsWith(wanted + QStringLiteral(" > "));
                 });
-            if (!there && !kComing.contains(wanted))
+            if (!there)
                 missing << page + QStringLiteral(": ") + wanted;
         }
     }
