@@ -303,6 +303,8 @@ void PlotPanel::rangeChanged(const QCPRange& asked) {
     for (QCPAxisRect* rect : rects())
         rect->axis(QCPAxis::atBottom)->setRange(range);
     syncing_ = false;
+    if (!phaseSpans_.empty())
+        rebuildBands();
     refeed();
     emit timeRangeChanged(range.lower, range.upper);
 }
@@ -535,7 +537,16 @@ void PlotPanel::rebuildBands() {
     bands_.clear();
     if (!layer(QStringLiteral("phases")))
         addLayer(QStringLiteral("phases"), layer(QStringLiteral("grid")), QCustomPlot::limBelow);
-    for (std::size_t i = 0; i < phaseSpans_.size(); ++i)
+    // Only the phases in view get bands, and none where too many crowd the view to tell apart
+    // (a long log zoomed out): every band is an item that each redraw walks.
+    const auto [from, to] = timeRange();
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < phaseSpans_.size() && shown.size() <= kMostBandsInView; ++i)
+        if (phaseSpans_[i].second >= from && phaseSpans_[i].first <= to)
+            shown.push_back(i);
+    if (shown.size() > kMostBandsInView)
+        return;
+    for (const std::size_t i : shown)
         for (QCPAxisRect* rect : rects()) {
             auto* band = new QCPItemRect(this);
             band->setLayer(QStringLiteral("phases"));

@@ -33,6 +33,9 @@ class PlotPanel : public QCustomPlot {
     Q_OBJECT
 
   public:
+    // More phases than this in view get no bands.
+    static constexpr std::size_t kMostBandsInView = 100;
+
     explicit PlotPanel(QWidget* parent = nullptr);
 
     // Shows a section of `log` (not owned) over its whole time; nullptr shows nothing.

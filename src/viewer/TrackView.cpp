@@ -305,12 +305,18 @@ void TrackView::paintPhases(QPainter& painter) {
     font.setBold(true);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    for (std::size_t i = 0; i < phases_.size(); ++i) {
+    // Numbers crowding the view are unreadable and slow to draw: then none.
+    std::vector<std::pair<std::size_t, QPointF>> marks;
+    for (std::size_t i = 0; i < phases_.size() && marks.size() <= kMostPhaseNumbersInView; ++i) {
         const std::optional<QPointF> at = pixelOfSample(phases_[i].first);
-        if (!at || !rect().adjusted(-20, -20, 20, 20).contains(at->toPoint()))
-            continue;
+        if (at && rect().adjusted(-20, -20, 20, 20).contains(at->toPoint()))
+            marks.emplace_back(i, *at);
+    }
+    if (marks.size() > kMostPhaseNumbersInView)
+        marks.clear();
+    for (const auto& [i, at] : marks) {
         const QString number = QString::number(i + 1);
-        const QRectF box(at->x() - 2 - metrics.horizontalAdvance(number) - 6, at->y() - 18,
+        const QRectF box(at.x() - 2 - metrics.horizontalAdvance(number) - 6, at.y() - 18,
                          metrics.horizontalAdvance(number) + 8, metrics.height() + 2);
         painter.setPen(QPen(QColor(200, 90, 0), 1.5));
         painter.setBrush(QColor(255, 235, 200, 230));

@@ -31,6 +31,9 @@ class TrackView : public QWidget {
     Q_OBJECT
 
   public:
+    // More climb phases than this starting in view get no numbers.
+    static constexpr std::size_t kMostPhaseNumbersInView = 60;
+
     explicit TrackView(QWidget* parent = nullptr);
 
     // Shows a section of `log` (not owned; it must outlive the view or be cleared first) and

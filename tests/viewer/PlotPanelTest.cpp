@@ -42,6 +42,7 @@ class PlotPanelTest : public QObject {
     void wheelOverAVerticalAxisZoomsThatAxis();
     void hoverTipAndCursorLabels();
     void tickLabelsNeverRunIntoEachOther();
+    void phaseBandsOnlyWhereTheyCanBeToldApart();
 };
 
 void PlotPanelTest::baroAndGpsHeightHaveAxesOfTheirOwn() {
@@ -161,6 +162,29 @@ void PlotPanelTest::tickLabelsNeverRunIntoEachOther() {
             }
         }
     }
+}
+
+void PlotPanelTest::phaseBandsOnlyWhereTheyCanBeToldApart() {
+    // A band per phase in view (one per plot, the number in the height plot); none where more
+    // phases crowd the view than can be told apart, as on a long log zoomed out.
+    TestFolder folder;
+    const vx::FlightLog log = Analysed(folder.file(QStringLiteral("VXL00052.CSV")), TwoHeights());
+    PlotPanel plots;
+    plots.resize(900, 600);
+    plots.setFlight(&log, 0);
+    const int before = plots.itemCount();
+    const int perPhase = static_cast<int>(plots.axisRects().size()) + 1;
+    std::vector<std::pair<double, double>> spans;
+    for (std::size_t i = 0; i < PlotPanel::kMostBandsInView + 1; ++i)
+        spans.emplace_back(i * 5.0, i * 5.0 + 3);
+    plots.setPhases(spans);
+    QCOMPARE(plots.itemCount(), before);
+    plots.setTimeRange(0, 12); // phases 1 to 3
+    QCOMPARE(plots.itemCount(), before + 3 * perPhase);
+    spans.pop_back();
+    plots.setPhases(spans);
+    plots.resetTimeRange();
+    QCOMPARE(plots.itemCount(), before + static_cast<int>(spans.size()) * perPhase);
 }
 
 QTEST_MAIN(PlotPanelTest)
