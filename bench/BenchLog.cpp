@@ -66,3 +66,32 @@ Measurement MeasureInChild(const char* label, const std::function<void()>& work)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
+
+ChildOutput RunProgram(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (arguments.empty() || ::pipe(pipeEnds) != 0)
+        return {{}, false};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], 1);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        ::execvp(argv[0], argv.data());
+        std::perror(argv[0]);
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    ChildOutput result{{}, false};
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child)
+        result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}

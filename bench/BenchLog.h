@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 // A new folder /tmp/NAME-XXXXXX for one run's files; exits when it cannot be made.
 std::filesystem::path MakeBenchFolder(const char* name);
@@ -20,3 +22,11 @@ struct Measurement {
 // Runs `work` in a child of its own, so that the peak memory is the work's own; a failure is
 // printed as "LABEL: MESSAGE" and the measurement is not ok.
 Measurement MeasureInChild(const char* label, const std::function<void()>& work);
+
+struct ChildOutput {
+    std::string output; // its standard output, whole
+    bool ok;            // it ran and exited with 0
+};
+
+// Runs a program (found through PATH) with its arguments in a child and reads what it prints.
+ChildOutput RunProgram(const std::vector<std::string>& arguments);

@@ -188,27 +188,10 @@ struct TableFigures {
 };
 
 TableFigures RunTableChild(const char* self, const std::filesystem::path& folder) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        std::exit(1);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], 1);
-        ::close(pipeEnds[0]);
-        ::execl(self, self, "--measure-table", folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const ChildOutput child = RunProgram({self, "--measure-table", folder.string()});
     TableFigures f;
-    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(output.c_str(), "%d %lf %lf %d %ld %lf %lf", &f.rows, &f.firstPaintS,
+    f.ok = child.ok &&
+           std::sscanf(child.output.c_str(), "%d %lf %lf %d %ld %lf %lf", &f.rows, &f.firstPaintS,
                        &f.sortS, &f.sortColumn, &f.peakKiB, &f.firstPaintCpuS, &f.sortCpuS) == 7;
     return f;
 }

@@ -4,10 +4,17 @@
 // window stops answering while it lists a million flights, and the peak memory against the
 // log's size.
 //
+// On screen: the viewer under Xvfb driven by real wheel events through the window system, each
+// timed to the finished frame on the screen; bursts of quick steps; the peak memory with one
+// log and with three.
+//
 // Usage: volantrix-view-bench [LINES]   (default 1000000). Each run starts the viewer in a fresh
-// child process (offscreen), so that start-up and memory are its own.
+// child process (offscreen, or on an Xvfb of its own), so that start-up and memory are its own.
 
 #include "BenchLog.h"
+#ifdef VX_BENCH_ON_SCREEN
+#include "ViewerOnScreen.h"
+#endif
 #include "flight/FlightLog.h"
 #include "viewer/FlightListModel.h"
 #include "viewer/PlotPanel.h"
@@ -43,6 +50,8 @@ constexpr long kPeakLimitKiB = 150 * 1024;
 constexpr double kRedrawLimitMs = 30;
 constexpr double kFreezeLimitMs = 100;
 constexpr double kPeakPerFileSize = 3;
+constexpr double kFrameMedianLimitMs = 16, kFrameSlowestLimitMs = 33;
+constexpr double kOneLogLimitMB = 100, kFurtherLogLimitMB = 40;
 
 double MonotonicSeconds() {
     timespec now{};
@@ -90,6 +99,7 @@ int MeasureViewer(int argc, char** argv, double startedAt) {
         QWheelEvent wheel(at, plots->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(plots, &wheel);
+        QCoreApplication::sendPostedEvents(plots); // the step's zoom, as on the next frame
         plots->replot(QCustomPlot::rpImmediateRefresh);
         plots->grab();
         plotMs.push_back(timer.nsecsElapsed() / 1e6);
@@ -196,30 +206,11 @@ struct Figures {
 };
 
 Figures RunChild(const char* self, const std::filesystem::path& log) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
-    const std::string started = std::to_string(MonotonicSeconds());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], 1);
-        ::close(pipeEnds[0]);
-        ::execl(self, self, "--measure", log.c_str(), started.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const ChildOutput child =
+        RunProgram({self, "--measure", log.string(), std::to_string(MonotonicSeconds())});
     Figures f;
-    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(output.c_str(), "%zu %lf %ld %lf %lf %lf %lf %lf %lf", &f.samples,
+    f.ok = child.ok &&
+           std::sscanf(child.output.c_str(), "%zu %lf %ld %lf %lf %lf %lf %lf %lf", &f.samples,
                        &f.firstPaintS, &f.peakKiB, &f.plotMedianMs, &f.plotMaxMs, &f.followMedianMs,
                        &f.followMaxMs, &f.trackMedianMs, &f.trackMaxMs) == 9;
     return f;
@@ -230,18 +221,110 @@ Figures RunChild(const char* self, const std::filesystem::path& log) {
 // Runs `self --measure-flights LOG` and reads its figures.
 bool RunFlightListChild(const char* self, const std::filesystem::path& log, std::size_t& flights,
                         double& listedS, double& frozenMs, long& peakKiB) {
-    const std::string command = std::string(self) + " --measure-flights '" + log.string() + "'";
-    std::FILE* child = ::popen(command.c_str(), "r");
-    if (!child)
+    const ChildOutput child = RunProgram({self, "--measure-flights", log.string()});
+    return child.ok && std::sscanf(child.output.c_str(), "%zu %lf %lf %ld", &flights, &listedS,
+                                   &frozenMs, &peakKiB) == 4;
+}
+
+struct ScreenFigures {
+    std::size_t samples = 0;
+    long peakKiB = 0;
+    double plotMedianMs = 0, plotMaxMs = 0, trackMedianMs = 0, trackMaxMs = 0;
+    std::size_t burstFrames = 0;
+    double burstAfterLastMs = 0;
+    int allSteps = 0;
+    bool ok = false;
+};
+
+// Runs `self --measure-screen LOG...` on an X server of its own.
+ScreenFigures RunScreenChild(const char* self, const std::vector<std::filesystem::path>& logs) {
+    std::vector<std::string> command{"xvfb-run",        "-a", "-s", "-screen 0 1600x1000x24", self,
+                                     "--measure-screen"};
+    for (const std::filesystem::path& log : logs)
+        command.push_back(log.string());
+    const ChildOutput child = RunProgram(command);
+    ScreenFigures f;
+    f.ok = child.ok &&
+           std::sscanf(child.output.c_str(), "%zu %ld %lf %lf %lf %lf %zu %lf %d", &f.samples,
+                       &f.peakKiB, &f.plotMedianMs, &f.plotMaxMs, &f.trackMedianMs, &f.trackMaxMs,
+                       &f.burstFrames, &f.burstAfterLastMs, &f.allSteps) == 9;
+    return f;
+}
+
+// The figures on screen, printed; false when they could not be measured.
+bool PrintScreenFigures(const char* self, const std::filesystem::path& dir,
+                        const std::filesystem::path& log) {
+    // A display of its own: the child does not inherit the offscreen platform.
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    double load[3] = {};
+    ::getloadavg(load, 3);
+    std::printf("\non screen (Xvfb, real wheel events, best of 3 runs; load %.2f %.2f %.2f)\n",
+                load[0], load[1], load[2]);
+    ScreenFigures best;
+    best.plotMedianMs = best.plotMaxMs = best.trackMedianMs = best.trackMaxMs = 1e30;
+    best.burstAfterLastMs = 1e30;
+    best.burstFrames = 1000;
+    for (int round = 0; round < 3; ++round) {
+        const ScreenFigures f = RunScreenChild(self, {log});
+        if (!f.ok) {
+            std::printf("the viewer did not run on Xvfb (is xvfb-run there?)\n");
+            return false;
+        }
+        best.ok = true;
+        best.samples = f.samples;
+        best.peakKiB = std::max(best.peakKiB, f.peakKiB);
+        best.plotMedianMs = std::min(best.plotMedianMs, f.plotMedianMs);
+        best.plotMaxMs = std::min(best.plotMaxMs, f.plotMaxMs);
+        best.trackMedianMs = std::min(best.trackMedianMs, f.trackMedianMs);
+        best.trackMaxMs = std::min(best.trackMaxMs, f.trackMaxMs);
+        best.burstFrames = std::min(best.burstFrames, f.burstFrames);
+        best.burstAfterLastMs = std::min(best.burstAfterLastMs, f.burstAfterLastMs);
+        best.allSteps = f.allSteps;
+    }
+    const auto mark = [](bool within) { return within ? "" : "  over the limit"; };
+    const auto frame = [&](const char* title, double median, double slowest) {
+        std::printf("%-34s %7.2f ms median (limit %.0f), %.2f ms slowest (limit %.0f)%s\n", title,
+                    median, kFrameMedianLimitMs, slowest, kFrameSlowestLimitMs,
+                    mark(median <= kFrameMedianLimitMs && slowest <= kFrameSlowestLimitMs));
+    };
+    frame("wheel over the plots to the frame", best.plotMedianMs, best.plotMaxMs);
+    frame("wheel over the track to the frame", best.trackMedianMs, best.trackMaxMs);
+    std::printf("burst of ten steps 10 ms apart     last frame %.2f ms after the last step, "
+                "%zu frames at most (limit one frame, %.0f ms)%s\n",
+                best.burstAfterLastMs, best.burstFrames, kFrameSlowestLimitMs,
+                mark(best.burstAfterLastMs <= kFrameSlowestLimitMs));
+    std::printf("every step of the bursts zoomed    %s\n", best.allSteps ? "yes" : "no  (a fault)");
+
+    // The memory with one log and with three: the same log under three names.
+    std::vector<std::filesystem::path> three{log};
+    for (const char* name : {"VXL00011.CSV", "VXL00012.CSV"}) {
+        three.push_back(dir / name);
+        std::filesystem::copy_file(log, three.back());
+    }
+    const ScreenFigures all = RunScreenChild(self, three);
+    if (!all.ok) {
+        std::printf("the viewer did not run with three logs\n");
         return false;
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, child) != nullptr;
-    const int status = ::pclose(child);
-    return read && status == 0 &&
-           std::sscanf(line, "%zu %lf %lf %ld", &flights, &listedS, &frozenMs, &peakKiB) == 4;
+    }
+    const double oneMB = best.peakKiB / 1024.0, threeMB = all.peakKiB / 1024.0;
+    const double furtherMB = (threeMB - oneMB) / 2;
+    std::printf("peak memory, one log               %7.1f MB (limit %.0f MB)%s\n", oneMB,
+                kOneLogLimitMB, mark(oneMB <= kOneLogLimitMB));
+    std::printf("peak memory, three logs            %7.1f MB, %.1f MB each further log "
+                "(limit %.0f MB)%s\n",
+                threeMB, furtherMB, kFurtherLogLimitMB, mark(furtherMB <= kFurtherLogLimitMB));
+    return best.allSteps != 0;
 }
 
 int main(int argc, char** argv) {
+#ifdef VX_BENCH_ON_SCREEN
+    if (argc >= 3 && std::string(argv[1]) == "--measure-screen") {
+        QStringList logs;
+        for (int i = 2; i < argc; ++i)
+            logs << QString::fromLocal8Bit(argv[i]);
+        return MeasureOnScreen(argc, argv, logs);
+    }
+#endif
     if (argc == 4 && std::string(argv[1]) == "--measure") {
         const double startedAt = std::atof(argv[3]);
         return MeasureViewer(argc, argv, startedAt);
@@ -300,6 +383,14 @@ int main(int argc, char** argv) {
     redraw("track following that zoom", best.followMedianMs, best.followMaxMs);
     redraw("track's redraw after its zoom", best.trackMedianMs, best.trackMaxMs);
 
+#ifdef VX_BENCH_ON_SCREEN
+    const bool onScreen = PrintScreenFigures(argv[0], dir, log);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#else
+    const bool onScreen = true;
+    std::printf("\non screen: not measured (built without X11 and XTest)\n");
+#endif
+
     const std::filesystem::path backwards = dir / "VXL00002.CSV";
     WriteBackwardsLog(backwards, lines);
     const double megabytes = static_cast<double>(std::filesystem::file_size(backwards)) / 1e6;
@@ -314,6 +405,8 @@ int main(int argc, char** argv) {
         std::printf("the viewer did not list the flights\n");
         return 1;
     }
+    if (!onScreen)
+        return 1;
     const double peakMB = peakKiB / 1024.0 * 1.048576; // MB as the file's size counts them
     std::printf("flights listed                 %10zu\n", flights);
     std::printf("read and listed after          %10.3f s\n", listedS);

@@ -4,6 +4,7 @@
 
 #include "flight/FlightLog.h"
 
+#include <QAbstractTableModel>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -50,6 +51,65 @@ QString GainText(std::int64_t decimetres) {
 
 } // namespace
 
+// The phases as the list shows them, their texts written when a row is shown: a long log has
+// thousands of phases, and a text per cell for each would cost megabytes.
+class PhaseListModel : public QAbstractTableModel {
+  public:
+    PhaseListModel(const vx::FlightLog*& log, const std::vector<vx::ClimbPhase>& phases,
+                   QObject* parent)
+        : QAbstractTableModel(parent), log_(log), phases_(phases) {}
+
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(phases_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 6;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const QString kTitles[] = {QStringLiteral("Nr."),    QStringLiteral("Start"),
+                                          QStringLiteral("Dauer"),  QStringLiteral("Gewinn"),
+                                          QStringLiteral("Mittel"), QStringLiteral("Bestes")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
+            return kTitles[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || !log_ || index.row() >= rowCount())
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (role != Qt::DisplayRole)
+            return {};
+        const vx::ClimbPhase& phase = phases_[static_cast<std::size_t>(index.row())];
+        switch (index.column()) {
+        case 0:
+            return QString::number(index.row() + 1);
+        case 1:
+            return TimeOfDayText(*log_, phase.startSeconds);
+        case 2:
+            return TimeText(phase.durationSeconds);
+        case 3:
+            return GainText(phase.gainDecimetres);
+        case 4:
+            return ClimbText(
+                phase.durationSeconds > 0
+                    ? std::optional<double>(static_cast<double>(phase.gainDecimetres) / 10.0 /
+                                            static_cast<double>(phase.durationSeconds))
+                    : std::nullopt);
+        default:
+            return ClimbText(std::optional<vx::ClimbRate>(phase.best));
+        }
+    }
+
+  private:
+    const vx::FlightLog*& log_;
+    const std::vector<vx::ClimbPhase>& phases_;
+};
+
 ClimbPanel::ClimbPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("climbPanel"));
     window_ = SecondsBox(QStringLiteral("climbWindowSpin"), vx::kShortestClimbWindow,
@@ -70,11 +130,10 @@ ClimbPanel::ClimbPanel(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("verbinden unter"), join_);
     form->addRow(QStringLiteral("mindestens"), duration_);
 
-    table_ = new QTableWidget(0, 6, this);
+    table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("phaseTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Start"),
-                                       QStringLiteral("Dauer"), QStringLiteral("Gewinn"),
-                                       QStringLiteral("Mittel"), QStringLiteral("Bestes")});
+    model_ = new PhaseListModel(log_, phases_, this);
+    table_->setModel(model_);
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -94,11 +153,13 @@ ClimbPanel::ClimbPanel(QWidget* parent) : QWidget(parent) {
         connect(box, &QSpinBox::valueChanged, this, &ClimbPanel::edited);
     for (QDoubleSpinBox* box : {scale_, minClimb_})
         connect(box, &QDoubleSpinBox::valueChanged, this, &ClimbPanel::edited);
-    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!updating_ && row >= 0)
-            emit phaseChosen(row);
-    });
-    connect(table_, &QTableWidget::cellClicked, this, [this](int row) { emit phaseChosen(row); });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!updating_ && current.isValid())
+                    emit phaseChosen(current.row());
+            });
+    connect(table_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { emit phaseChosen(index.row()); });
     setChoice(ClimbChoice{});
     setPhases(nullptr, {}, 0);
 }
@@ -133,28 +194,9 @@ void ClimbPanel::edited() {
 void ClimbPanel::setPhases(const vx::FlightLog* log, std::vector<vx::ClimbPhase> phases,
                            std::int64_t flightSeconds) {
     updating_ = true;
+    log_ = log;
     phases_ = log ? std::move(phases) : std::vector<vx::ClimbPhase>{};
-    table_->clearContents();
-    table_->setRowCount(static_cast<int>(phases_.size()));
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const vx::ClimbPhase& phase = phases_[static_cast<std::size_t>(row)];
-        const std::optional<double> mean =
-            phase.durationSeconds > 0
-                ? std::optional<double>(static_cast<double>(phase.gainDecimetres) / 10.0 /
-                                        static_cast<double>(phase.durationSeconds))
-                : std::nullopt;
-        const QString cells[] = {QString::number(row + 1),
-                                 TimeOfDayText(*log, phase.startSeconds),
-                                 TimeText(phase.durationSeconds),
-                                 GainText(phase.gainDecimetres),
-                                 ClimbText(mean),
-                                 ClimbText(std::optional<vx::ClimbRate>(phase.best))};
-        for (int column = 0; column < 6; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(row, column, item);
-        }
-    }
+    model_->reset();
     updating_ = false;
     if (!log) {
         totals_->setText(QStringLiteral("Kein Flug angezeigt."));
@@ -171,10 +213,10 @@ void ClimbPanel::setPhases(const vx::FlightLog* log, std::vector<vx::ClimbPhase>
 }
 
 void ClimbPanel::choosePhase(int phase) {
-    if (phase < 0 || phase >= table_->rowCount())
+    if (phase < 0 || phase >= model_->rowCount())
         return;
     updating_ = true;
-    table_->setCurrentCell(phase, 0);
+    table_->setCurrentIndex(model_->index(phase, 0));
     updating_ = false;
     emit phaseChosen(phase);
 }

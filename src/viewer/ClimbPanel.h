@@ -13,13 +13,15 @@
 class QDoubleSpinBox;
 class QLabel;
 class QSpinBox;
-class QTableWidget;
+class QTableView;
 
 namespace vx {
 class FlightLog;
 }
 
 namespace vx::view {
+
+class PhaseListModel;
 
 // The settings the panel edits.
 struct ClimbChoice {
@@ -57,8 +59,10 @@ class ClimbPanel : public QWidget {
     QDoubleSpinBox* minClimb_;
     QSpinBox* join_;
     QSpinBox* duration_;
-    QTableWidget* table_;
+    QTableView* table_;
+    PhaseListModel* model_;
     QLabel* totals_;
+    const vx::FlightLog* log_ = nullptr;
     std::vector<vx::ClimbPhase> phases_;
     bool updating_ = false;
 };

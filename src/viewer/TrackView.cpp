@@ -68,6 +68,7 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
         }
         hasPosition_ = origin.has_value();
         track_.assign(std::move(points), origin ? origin->x() : 0, origin ? origin->y() : 0);
+        colourBands();
         if (!hasPosition_ && s.sampleCount > 0)
             message_ = kNoPositions;
         from_ = s.sampleCount ? log_->SampleAt(first_).logTime : 0;
@@ -75,8 +76,51 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
     } else {
         log_ = nullptr;
         hasPosition_ = false;
+        bands_.clear();
+        bands_.shrink_to_fit();
     }
     fitTrack();
+}
+
+void TrackView::colourBands() {
+    bands_.resize(track_.size());
+    bands_.shrink_to_fit();
+    for (std::size_t i = 0; i < bands_.size(); ++i)
+        bands_[i] =
+            static_cast<std::int8_t>(climbScale_.band(log_->SampleAt(first_ + i).climbRate));
+}
+
+void TrackView::climbChanged() {
+    if (log_)
+        colourBands();
+    update();
+}
+
+std::pair<std::size_t, std::size_t> TrackView::samplesInTimeRange() const {
+    // LogTime rises through a section.
+    const auto firstAtOrAfter = [this](double t) {
+        std::size_t a = 0, b = track_.size();
+        while (a < b) {
+            const std::size_t m = a + (b - a) / 2;
+            if (log_->SampleAt(first_ + m).logTime < t)
+                a = m + 1;
+            else
+                b = m;
+        }
+        return a;
+    };
+    const auto firstAfter = [this](double t) {
+        std::size_t a = 0, b = track_.size();
+        while (a < b) {
+            const std::size_t m = a + (b - a) / 2;
+            if (log_->SampleAt(first_ + m).logTime <= t)
+                a = m + 1;
+            else
+                b = m;
+        }
+        return a;
+    };
+    return {firstAtOrAfter(from_), firstAfter(to_)};
 }
 
 QPointF TrackView::worldAt(std::size_t i) const {
@@ -86,7 +130,7 @@ QPointF TrackView::worldAt(std::size_t i) const {
 
 void TrackView::setClimbScale(double limit) {
     climbScale_ = ClimbScale(limit);
-    update();
+    climbChanged();
 }
 
 void TrackView::setPhases(const std::vector<std::pair<std::size_t, std::size_t>>& phases) {
@@ -95,9 +139,9 @@ void TrackView::setPhases(const std::vector<std::pair<std::size_t, std::size_t>>
 }
 
 int TrackView::bandOf(std::size_t sample) const {
-    if (!log_ || sample < first_ || sample - first_ >= track_.size())
+    if (!log_ || sample < first_ || sample - first_ >= bands_.size())
         return -1;
-    return climbScale_.band(log_->SampleAt(sample).climbRate);
+    return bands_[sample - first_];
 }
 
 void TrackView::setTimeRange(double fromSeconds, double toSeconds) {
@@ -238,7 +282,7 @@ void TrackView::paintTrack(QPainter& painter) {
     if (!log_ || !track_.firstWithPosition())
         return;
     // The segments gathered by colour and drawn with one call per colour, from the track
-    // thinned for the zoom: the points drawn lie a step (a pixel or two) apart at least, so
+    // thinned for the zoom: the points drawn lie a step (two pixels or so) apart at least, so
     // that a million samples draw as some ten thousand short lines. Where the track is so
     // dense that it still gives far more, the step grows for the next paint: such a scribble
     // looks the same.
@@ -248,6 +292,8 @@ void TrackView::paintTrack(QPainter& painter) {
     const auto inside = [&](double x, double y) {
         return x >= left && x <= right && y >= top && y <= bottom;
     };
+    // Slot 0 is the faint pen for the time outside the plots' range, 1 no climb rate.
+    const auto [coloursFrom, coloursTo] = samplesInTimeRange();
     for (QList<QLineF>& lines : segments_)
         lines.clear();
     qsizetype count = 0;
@@ -258,11 +304,7 @@ void TrackView::paintTrack(QPainter& painter) {
         const double x = w.x * scale_ + offsetX;
         const double y = w.y * scale_ + offsetY;
         if (started && (inside(x, y) || inside(lastX, lastY))) {
-            const vx::Sample& sample = log_->SampleAt(first_ + i);
-            // Slot 0 is the faint pen for the time outside the plots' range, 1 no climb rate.
-            const int slot = sample.logTime >= from_ && sample.logTime <= to_
-                                 ? climbScale_.band(sample.climbRate) + 2
-                                 : 0;
+            const int slot = i >= coloursFrom && i < coloursTo ? bands_[i] + 2 : 0;
             segments_[slot].append(QLineF(lastX, lastY, x, y));
             ++count;
         }
@@ -270,25 +312,24 @@ void TrackView::paintTrack(QPainter& painter) {
         lastX = x;
         lastY = y;
     });
-    // Antialiased wide lines cost much more; a dense track is drawn in one-pixel lines, which
-    // the rasteriser draws on its fast path. Square caps close the gaps between segments
-    // without the cost of round ones.
-    if (count > 80000)
-        step_ = std::min(step_ * 1.5, 4.0);
-    else if (count < 30000)
-        step_ = std::max(step_ / 1.5, 1.0);
-    const bool smooth = count < 20000;
-    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    if (count > 40000)
+        step_ = std::min(step_ * 1.5, 6.0);
+    else if (count < 15000)
+        step_ = std::max(step_ / 1.5, 2.0);
+    // Wide antialiased lines cost five times as much as thin ones: a dense track is drawn in
+    // one-pixel lines, which the rasteriser draws on its fast path. Square caps close the gaps
+    // between segments without the cost of round ones.
+    const bool wide = count < 8000;
+    painter.setRenderHint(QPainter::Antialiasing, true);
     for (int slot = 0; slot < kSlots; ++slot) {
         if (segments_[slot].isEmpty())
             continue;
         const QColor colour =
             slot == 0 ? QColor(120, 120, 120, 110) : climbScale_.bandColour(slot - 2);
-        const double width = slot == 0 ? (smooth ? 1.5 : 1.0) : (smooth ? 2.5 : 1.0);
+        const double width = slot == 0 ? (wide ? 1.5 : 1.0) : (wide ? 2.5 : 1.0);
         painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
         painter.drawLines(segments_[slot].constData(), static_cast<int>(segments_[slot].size()));
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
 
     paintEnds(painter);
     paintPhases(painter);

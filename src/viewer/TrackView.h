@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,6 +50,8 @@ class TrackView : public QWidget {
 
     // The colours run from -limit to +limit m/s, the same for every flight.
     void setClimbScale(double limit);
+    // The log's climb rates changed (averaged over another window): coloured anew.
+    void climbChanged();
     // The climb phases, each as its first and last sample (of the log): numbered on the track.
     void setPhases(const std::vector<std::pair<std::size_t, std::size_t>>& phases);
     const std::vector<std::pair<std::size_t, std::size_t>>& phases() const { return phases_; }
@@ -126,8 +129,14 @@ class TrackView : public QWidget {
     void paintScaleBar(QPainter& painter);
 
     const vx::FlightLog* log_ = nullptr;
-    std::size_t first_ = 0;    // the section's first sample
-    ThinnedTrack track_;       // per sample of the section
+    std::size_t first_ = 0; // the section's first sample
+    ThinnedTrack track_;    // per sample of the section
+    // The colour band of each sample of the section (-1: no climb rate), kept so that a paint
+    // reads a byte per point drawn rather than the log's samples.
+    std::vector<std::int8_t> bands_;
+    void colourBands();
+    // The samples of the section whose LogTime lies in the range drawn in colour.
+    std::pair<std::size_t, std::size_t> samplesInTimeRange() const;
     double from_ = 0, to_ = 0; // LogTime range drawn in colour
     std::optional<std::size_t> cursorA_, cursorB_;
     QString message_;
@@ -146,7 +155,7 @@ class TrackView : public QWidget {
     // so that a paint allocates nothing.
     static constexpr int kSlots = ClimbScale::kBands + 2;
     QList<QLineF> segments_[kSlots];
-    double step_ = 1; // pixels at least between drawn points
+    double step_ = 2; // pixels at least between drawn points
     QString noteShown_;
     QString attribution_;
     QString attributionShown_;

@@ -790,7 +790,7 @@ void ViewerWindow::climbChoiceChanged() {
         row && shown_ && shown_->ClimbWindowSeconds() != choice.windowSeconds) {
         list_->useClimbWindow(*row, choice.windowSeconds);
         ui_->plotPanel->dataChanged();
-        ui_->trackView->update();
+        ui_->trackView->climbChanged();
         updateFigures();
         updateCursorText();
     }

@@ -19,7 +19,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using vx::test::TestFolder;
@@ -65,12 +65,13 @@ void OpenAndWait(ViewerWindow& window, const QStringList& paths) {
 }
 
 QStringList PhaseRows(ViewerWindow& window) {
-    auto* table = window.findChild<QTableWidget*>(QStringLiteral("phaseTable"));
+    const QAbstractItemModel* table =
+        window.findChild<QTableView*>(QStringLiteral("phaseTable"))->model();
     QStringList rows;
     for (int r = 0; r < table->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c)
-            cells << table->item(r, c)->text();
+            cells << table->index(r, c).data().toString();
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
@@ -147,7 +148,7 @@ void ViewerClimbsTest::choosingAPhaseSetsTheCursorsAndZoomsToIt() {
     // The pilot opens "Aufwinde" and clicks the second phase.
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("listTabs"));
     tabs->setCurrentIndex(1);
-    auto* table = window.findChild<QTableWidget*>(QStringLiteral("phaseTable"));
+    auto* table = window.findChild<QTableView*>(QStringLiteral("phaseTable"));
     QTRY_VERIFY(table->isVisible());
     const QRect cell = table->visualRect(table->model()->index(1, 2));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
