@@ -13,12 +13,14 @@
 namespace vx::logbook {
 namespace {
 
+struct NumberCase {
+    double value;
+    int decimals;
+    const char* text;
+};
+
 TEST(GermanNumber, RoundsHalfAwayFromZeroWithADecimalCommaAndNoMinusZero) {
-    const struct {
-        double value;
-        int decimals;
-        const char* text;
-    } cases[] = {
+    const NumberCase cases[] = {
         {12.25, 1, "12,3"},      {-12.25, 1, "-12,3"},
         {2.5, 0, "3"},           {-2.5, 0, "-3"},
         {0.5, 0, "1"},           {-0.5, 0, "-1"},
@@ -33,11 +35,7 @@ TEST(GermanNumber, RoundsHalfAwayFromZeroWithADecimalCommaAndNoMinusZero) {
 }
 
 TEST(SignedGermanNumber, MarksWhatRoundsAboveZeroWithAPlus) {
-    const struct {
-        double value;
-        int decimals;
-        const char* text;
-    } cases[] = {
+    const NumberCase cases[] = {
         {2.0, 1, "+2,0"},   {0.05, 1, "+0,1"}, {0.04, 1, "0,0"},
         {0, 1, "0,0"},      {-0.04, 1, "0,0"}, {-0.05, 1, "-0,1"},
         {-1.05, 1, "-1,1"}, {2.5, 0, "+3"},    {1234.5, 1, "+1234,5"},
