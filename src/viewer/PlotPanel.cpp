@@ -10,10 +10,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vx::view {
 
 namespace {
+
+// Posted to apply the wheel steps summed so far to the time axis.
+QEvent::Type ApplyZoomEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 const QColor kCursorColours[2] = {TrackView::cursorColour(false), TrackView::cursorColour(true)};
 const QColor kBaroColour(30, 80, 200);
@@ -671,18 +678,44 @@ void PlotPanel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PlotPanel::wheelEvent(QWheelEvent* event) {
-    QCPAxis* axis = valueAxisAt(event->position());
-    if (!axis) {
-        QCustomPlot::wheelEvent(event);
-        return;
-    }
-    // Over a vertical axis the wheel zooms that axis around the value under the mouse.
     const double steps = event->angleDelta().y() / 120.0;
-    axis->scaleRange(std::pow(0.85, steps), axis->pixelToCoord(event->position().y()));
-    if (!zoomedAxes_.contains(axis))
-        zoomedAxes_ << axis;
-    replot();
+    if (QCPAxis* axis = valueAxisAt(event->position())) {
+        // Over a vertical axis the wheel zooms that axis around the value under the mouse.
+        axis->scaleRange(std::pow(0.85, steps), axis->pixelToCoord(event->position().y()));
+        if (!zoomedAxes_.contains(axis))
+            zoomedAxes_ << axis;
+        replot(QCustomPlot::rpQueuedReplot);
+    } else if (axisRectAt(event->position())) {
+        // Over the plots it zooms the time axis around the time under the mouse. The steps are
+        // summed and applied once the events waiting are taken in: steps that come while a
+        // frame is drawn go into the next one together, rather than a frame each.
+        pendingSteps_ += steps;
+        pendingAtX_ = event->position().x();
+        if (!zoomPosted_) {
+            zoomPosted_ = true;
+            QCoreApplication::postEvent(this, new QEvent(ApplyZoomEvent()), Qt::LowEventPriority);
+        }
+    }
     event->accept();
+}
+
+bool PlotPanel::event(QEvent* event) {
+    if (event->type() != ApplyZoomEvent())
+        return QCustomPlot::event(event);
+    applyPendingZoom();
+    return true;
+}
+
+void PlotPanel::applyPendingZoom() {
+    zoomPosted_ = false;
+    // Fifty steps zoom by a factor of some 3,400: beyond that the bounds hold it anyway.
+    const double steps = std::clamp(std::exchange(pendingSteps_, 0.0), -50.0, 50.0);
+    if (steps == 0)
+        return;
+    QCPAxis* time = speedRect_->axis(QCPAxis::atBottom);
+    time->scaleRange(std::pow(speedRect_->rangeZoomFactor(Qt::Horizontal), steps),
+                     time->pixelToCoord(pendingAtX_));
+    replot();
 }
 
 void PlotPanel::keyPressEvent(QKeyEvent* event) {

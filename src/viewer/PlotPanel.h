@@ -102,6 +102,7 @@ class PlotPanel : public QCustomPlot {
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     struct FieldRect {
@@ -144,6 +145,11 @@ class PlotPanel : public QCustomPlot {
     std::optional<std::size_t> cursors_[2];
     std::optional<QPoint> pressedAt_;
     QList<QCPAxis*> zoomedAxes_; // vertical axes the user zoomed: no longer fitted
+    // Wheel steps over the plots not yet applied to the time axis, and where the last one was.
+    double pendingSteps_ = 0;
+    double pendingAtX_ = 0;
+    bool zoomPosted_ = false;
+    void applyPendingZoom();
     bool syncing_ = false;
 };
 

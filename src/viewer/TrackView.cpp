@@ -42,7 +42,7 @@ TrackView::TrackView(QWidget* parent) : QWidget(parent) {
 
 void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
     log_ = log;
-    world_.clear();
+    track_.clear();
     phases_.clear();
     cursorA_.reset();
     cursorB_.reset();
@@ -50,22 +50,24 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
     if (log_ && section < log_->Sections().size()) {
         const vx::Section& s = log_->Sections()[section];
         first_ = s.firstSample;
-        world_.reserve(s.sampleCount);
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        std::optional<double> previous;
+        std::vector<TrackPoint> points(s.sampleCount);
+        std::optional<QPointF> origin;
+        double previous = 0;
         for (std::size_t i = 0; i < s.sampleCount; ++i) {
             const vx::Sample& sample = log_->SampleAt(first_ + i);
-            if (!sample.hasPosition) {
-                world_.push_back(QPointF(nan, nan));
+            if (!sample.hasPosition)
                 continue;
-            }
             QPointF p = WorldPoint(vx::LatitudeDegrees(sample), vx::LongitudeDegrees(sample));
-            if (previous)
-                p.setX(Unwrapped(p.x(), *previous));
+            if (origin)
+                p.setX(Unwrapped(p.x(), previous));
+            else
+                origin = p;
             previous = p.x();
-            world_.push_back(p);
+            points[i] = {static_cast<float>(p.x() - origin->x()),
+                         static_cast<float>(p.y() - origin->y())};
         }
-        hasPosition_ = previous.has_value();
+        hasPosition_ = origin.has_value();
+        track_.assign(std::move(points), origin ? origin->x() : 0, origin ? origin->y() : 0);
         if (!hasPosition_ && s.sampleCount > 0)
             message_ = kNoPositions;
         from_ = s.sampleCount ? log_->SampleAt(first_).logTime : 0;
@@ -75,6 +77,11 @@ void TrackView::setFlight(const vx::FlightLog* log, std::size_t section) {
         hasPosition_ = false;
     }
     fitTrack();
+}
+
+QPointF TrackView::worldAt(std::size_t i) const {
+    const TrackPoint& p = track_.point(i);
+    return {track_.originX() + p.x, track_.originY() + p.y};
 }
 
 void TrackView::setClimbScale(double limit) {
@@ -88,7 +95,7 @@ void TrackView::setPhases(const std::vector<std::pair<std::size_t, std::size_t>>
 }
 
 int TrackView::bandOf(std::size_t sample) const {
-    if (!log_ || sample < first_ || sample - first_ >= world_.size())
+    if (!log_ || sample < first_ || sample - first_ >= track_.size())
         return -1;
     return climbScale_.band(log_->SampleAt(sample).climbRate);
 }
@@ -130,9 +137,10 @@ void TrackView::setAttribution(const QString& text) {
 void TrackView::fitTrack() {
     const double inf = std::numeric_limits<double>::infinity();
     double left = inf, right = -inf, top = inf, bottom = -inf;
-    for (const QPointF& p : world_) {
-        if (std::isnan(p.x()))
+    for (std::size_t i = 0; i < track_.size(); ++i) {
+        if (!track_.hasPosition(i))
             continue;
+        const QPointF p = worldAt(i);
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());
@@ -227,16 +235,16 @@ bool TrackView::paintTiles(QPainter& painter) {
 }
 
 void TrackView::paintTrack(QPainter& painter) {
-    if (!log_ || world_.empty())
+    if (!log_ || !track_.firstWithPosition())
         return;
-    // The segments gathered by colour and drawn with one call per colour. Samples closer than
-    // a step (a pixel and a half) to the last kept point are passed over, so that a million
-    // samples draw as some ten thousand short lines. Where the track is so dense that it still
-    // gives far more, the step grows for the next paint: such a scribble looks the same.
-    const double kStep = step_;
+    // The segments gathered by colour and drawn with one call per colour, from the track
+    // thinned for the zoom: the points drawn lie a step (a pixel or two) apart at least, so
+    // that a million samples draw as some ten thousand short lines. Where the track is so
+    // dense that it still gives far more, the step grows for the next paint: such a scribble
+    // looks the same.
     const double left = -50, top = -50, right = width() + 50.0, bottom = height() + 50.0;
-    const double offsetX = width() / 2.0 - centre_.x() * scale_;
-    const double offsetY = height() / 2.0 - centre_.y() * scale_;
+    const double offsetX = width() / 2.0 - (centre_.x() - track_.originX()) * scale_;
+    const double offsetY = height() / 2.0 - (centre_.y() - track_.originY()) * scale_;
     const auto inside = [&](double x, double y) {
         return x >= left && x <= right && y >= top && y <= bottom;
     };
@@ -245,21 +253,11 @@ void TrackView::paintTrack(QPainter& painter) {
     qsizetype count = 0;
     bool started = false;
     double lastX = 0, lastY = 0;
-    for (std::size_t i = 0; i < world_.size(); ++i) {
-        const QPointF& w = world_[i];
-        if (std::isnan(w.x()))
-            continue;
-        const double x = w.x() * scale_ + offsetX;
-        const double y = w.y() * scale_ + offsetY;
-        if (!started) {
-            started = true;
-            lastX = x;
-            lastY = y;
-            continue;
-        }
-        if (std::abs(x - lastX) < kStep && std::abs(y - lastY) < kStep)
-            continue;
-        if (inside(x, y) || inside(lastX, lastY)) {
+    track_.forEachKept(ThinnedTrack::LevelFor(step_ / scale_), [&](std::size_t i) {
+        const TrackPoint& w = track_.point(i);
+        const double x = w.x * scale_ + offsetX;
+        const double y = w.y * scale_ + offsetY;
+        if (started && (inside(x, y) || inside(lastX, lastY))) {
             const vx::Sample& sample = log_->SampleAt(first_ + i);
             // Slot 0 is the faint pen for the time outside the plots' range, 1 no climb rate.
             const int slot = sample.logTime >= from_ && sample.logTime <= to_
@@ -268,16 +266,17 @@ void TrackView::paintTrack(QPainter& painter) {
             segments_[slot].append(QLineF(lastX, lastY, x, y));
             ++count;
         }
+        started = true;
         lastX = x;
         lastY = y;
-    }
+    });
     // Antialiased wide lines cost much more; a dense track is drawn in one-pixel lines, which
     // the rasteriser draws on its fast path. Square caps close the gaps between segments
     // without the cost of round ones.
     if (count > 80000)
         step_ = std::min(step_ * 1.5, 4.0);
     else if (count < 30000)
-        step_ = std::max(step_ / 1.5, 1.5);
+        step_ = std::max(step_ / 1.5, 1.0);
     const bool smooth = count < 20000;
     painter.setRenderHint(QPainter::Antialiasing, smooth);
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -329,14 +328,14 @@ void TrackView::paintPhases(QPainter& painter) {
 }
 
 std::optional<QPointF> TrackView::pixelOfSample(std::size_t sample) const {
-    if (sample < first_ || sample - first_ >= world_.size())
+    if (sample < first_ || sample - first_ >= track_.size())
         return std::nullopt;
-    QPointF w = world_[sample - first_];
-    for (std::size_t i = sample - first_; std::isnan(w.x()) && i > 0; --i)
-        w = world_[i - 1];
-    if (std::isnan(w.x()))
+    std::size_t i = sample - first_;
+    while (!track_.hasPosition(i) && i > 0)
+        --i;
+    if (!track_.hasPosition(i))
         return std::nullopt;
-    return toPixel(w);
+    return toPixel(worldAt(i));
 }
 
 QColor TrackView::cursorColour(bool b) {
@@ -364,14 +363,10 @@ void TrackView::paintMarker(QPainter& painter, std::size_t sample, const QColor&
 }
 
 void TrackView::paintEnds(QPainter& painter) {
-    auto firstWithPosition = std::find_if(world_.begin(), world_.end(),
-                                          [](const QPointF& p) { return !std::isnan(p.x()); });
-    auto lastWithPosition = std::find_if(world_.rbegin(), world_.rend(),
-                                         [](const QPointF& p) { return !std::isnan(p.x()); });
-    if (firstWithPosition == world_.end())
+    if (!track_.firstWithPosition())
         return;
-    const std::size_t start = first_ + (firstWithPosition - world_.begin());
-    const std::size_t end = first_ + (world_.rend() - lastWithPosition - 1);
+    const std::size_t start = first_ + *track_.firstWithPosition();
+    const std::size_t end = first_ + *track_.lastWithPosition();
     const QString startText = QStringLiteral("Start"), endText = QStringLiteral("Ende");
     // Where both labels would touch (a model lands where it took off), one label says both.
     QFont bold = font();
@@ -555,10 +550,10 @@ void TrackView::mouseReleaseEvent(QMouseEvent* event) {
 std::optional<std::size_t> TrackView::sampleNear(const QPointF& pixel) const {
     std::optional<std::size_t> nearest;
     double best = kClickReach * kClickReach;
-    for (std::size_t i = 0; i < world_.size(); ++i) {
-        if (std::isnan(world_[i].x()))
+    for (std::size_t i = 0; i < track_.size(); ++i) {
+        if (!track_.hasPosition(i))
             continue;
-        const QPointF d = toPixel(world_[i]) - pixel;
+        const QPointF d = toPixel(worldAt(i)) - pixel;
         const double squared = d.x() * d.x() + d.y() * d.y();
         if (squared <= best) {
             best = squared;

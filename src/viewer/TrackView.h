@@ -6,6 +6,7 @@
 // short way: its world x runs on beyond 0 or 1, and the map repeats there.
 
 #include "ClimbColours.h"
+#include "ThinnedTrack.h"
 #include "TileLoader.h"
 
 #include <QLineF>
@@ -105,6 +106,9 @@ class TrackView : public QWidget {
 
   private:
     QPointF toPixel(const QPointF& world) const;
+    // The world point of a sample of the section (offset from the section's first); NaN where
+    // it has no position.
+    QPointF worldAt(std::size_t i) const;
     int tileZoom() const;
     struct TileCell {
         TileKey key;   // x within the world
@@ -122,9 +126,9 @@ class TrackView : public QWidget {
     void paintScaleBar(QPainter& painter);
 
     const vx::FlightLog* log_ = nullptr;
-    std::size_t first_ = 0;      // the section's first sample
-    std::vector<QPointF> world_; // per sample of the section; NaN without a position
-    double from_ = 0, to_ = 0;   // LogTime range drawn in colour
+    std::size_t first_ = 0;    // the section's first sample
+    ThinnedTrack track_;       // per sample of the section
+    double from_ = 0, to_ = 0; // LogTime range drawn in colour
     std::optional<std::size_t> cursorA_, cursorB_;
     QString message_;
     ClimbScale climbScale_{5.0};
@@ -142,7 +146,7 @@ class TrackView : public QWidget {
     // so that a paint allocates nothing.
     static constexpr int kSlots = ClimbScale::kBands + 2;
     QList<QLineF> segments_[kSlots];
-    double step_ = 1.5; // pixels between drawn points
+    double step_ = 1; // pixels at least between drawn points
     QString noteShown_;
     QString attribution_;
     QString attributionShown_;

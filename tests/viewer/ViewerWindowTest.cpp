@@ -35,6 +35,7 @@
 #include <QTreeView>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -310,14 +311,21 @@ void ViewerWindowTest::timeZoomNarrowsThePlotsAndTheTrackFollows() {
     PlotPanel* plots = window.plotPanel();
     const auto full = plots->timeRange();
 
+    // Six wheel steps that come before the window gets to draw are one zoom, in one frame.
     QSignalSpy changed(plots, &PlotPanel::timeRangeChanged);
     const QPoint at = plots->pixelOf(10);
-    QWheelEvent wheel(at, plots->mapToGlobal(at), QPoint(), QPoint(0, 720), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(plots, &wheel);
+    for (int step = 0; step < 6; ++step) {
+        QWheelEvent wheel(at, plots->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plots, &wheel);
+    }
+    QTRY_COMPARE(changed.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(changed.count(), 1);
     const auto zoomed = plots->timeRange();
-    QVERIFY(zoomed.second - zoomed.first < (full.second - full.first) / 2);
-    QVERIFY(!changed.isEmpty());
+    QCOMPARE((zoomed.second - zoomed.first) / (full.second - full.first), std::pow(0.85, 6));
+    // Around the time under the mouse.
+    QVERIFY(zoomed.first < 10 && zoomed.second > 10);
     // All three plots share the time axis.
     for (QCPAxisRect* rect : {plots->heightRect(), plots->climbRect()})
         QCOMPARE(rect->axis(QCPAxis::atBottom)->range().lower, zoomed.first);
@@ -679,6 +687,7 @@ void ViewerWindowTest::timeAxisZoomsOutNoFurtherThanItCanCount() {
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(plots, &wheel);
     }
+    QCoreApplication::sendPostedEvents(plots);
     plots->replot();
     const auto [from, to] = plots->timeRange();
     QVERIFY2(from >= -20 && to <= 40, qPrintable(QStringLiteral("%1 %2").arg(from).arg(to)));

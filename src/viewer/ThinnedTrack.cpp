@@ -1,0 +1,63 @@
+#include "ThinnedTrack.h"
+
+#include <algorithm>
+
+namespace vx::view {
+
+void ThinnedTrack::assign(std::vector<TrackPoint> points, double originX, double originY) {
+    points_ = std::move(points);
+    points_.shrink_to_fit();
+    originX_ = originX;
+    originY_ = originY;
+    kept_.clear();
+    dense_.clear();
+    first_.reset();
+    last_.reset();
+    for (std::size_t i = 0; i < points_.size(); ++i)
+        if (hasPosition(i)) {
+            first_ = i;
+            break;
+        }
+    for (std::size_t i = points_.size(); first_ && i > 0; --i)
+        if (hasPosition(i - 1)) {
+            last_ = i - 1;
+            break;
+        }
+}
+
+void ThinnedTrack::clear() {
+    assign({}, 0, 0);
+}
+
+int ThinnedTrack::LevelFor(double tolerance) {
+    if (!(tolerance > 0))
+        return 60;
+    return std::clamp(static_cast<int>(std::floor(-std::log2(tolerance))), -8, 60);
+}
+
+const std::vector<std::uint32_t>* ThinnedTrack::keptAt(int level) {
+    if (const auto found = kept_.find(level); found != kept_.end())
+        return &found->second;
+    if (dense_.count(level))
+        return nullptr;
+    // From the next finer level kept, which has fewer points to go over than the track.
+    const auto finer = kept_.upper_bound(level);
+    const std::vector<std::uint32_t>* from = finer == kept_.end() ? nullptr : &finer->second;
+    const std::size_t most = points_.size() / kKeptShare;
+    std::vector<std::uint32_t> kept;
+    bool tooMany = false;
+    thin(ToleranceOf(level), from, [&](std::uint32_t i) {
+        if (kept.size() < most)
+            kept.push_back(i);
+        else
+            tooMany = true;
+    });
+    if (tooMany) {
+        dense_[level] = true;
+        return nullptr;
+    }
+    kept.shrink_to_fit();
+    return &kept_.emplace(level, std::move(kept)).first->second;
+}
+
+} // namespace vx::view
