@@ -557,13 +557,14 @@ Section "un.$(VX_SECTION_UNPROGRAMS)" SectionUnPrograms
 SectionEnd
 
 ; The user's own files, in the places the programs keep them: the settings files beside each
-; other in %APPDATA%, the logbook in the viewer's data folder, the map tiles in its cache.
+; other in %APPDATA%; the logbook and its copied logs in the viewer's data folder (Qt's
+; AppDataLocation: %APPDATA%\<application>, as the viewer names no organisation); the map tiles
+; below Qt's GenericCacheLocation, %LOCALAPPDATA%\cache.
 Section /o "un.$(VX_SECTION_USERDATA)" SectionUserData
   SetShellVarContext current
   Delete "$APPDATA\VolantrixTool.ini"
   Delete "$APPDATA\VolantrixTool-Flugansicht.ini"
   RMDir /r "$APPDATA\volantrix-view"
-  RMDir /r "$LOCALAPPDATA\volantrix-view"
   RMDir /r "$LOCALAPPDATA\cache\volantrix-view"
 SectionEnd
 

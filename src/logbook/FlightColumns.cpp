@@ -1,11 +1,8 @@
 #include "logbook/FlightColumns.h"
 
+#include "logbook/GermanNumbers.h"
 #include "logconv/LocalDateTime.h"
 
-#include <QLocale>
-
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace vx::logbook {
@@ -13,24 +10,6 @@ namespace vx::logbook {
 namespace {
 
 const QString kNone = QStringLiteral("–");
-
-const QLocale& German() {
-    static const QLocale locale = [] {
-        QLocale german(QLocale::German, QLocale::Germany);
-        german.setNumberOptions(QLocale::OmitGroupSeparator);
-        return german;
-    }();
-    return locale;
-}
-
-// Rounded half away from zero, never "-0,0".
-QString Number(double value, int decimals) {
-    const double factor = std::pow(10.0, decimals);
-    double rounded = std::round(value * factor) / factor;
-    if (rounded == 0)
-        rounded = 0;
-    return German().toString(rounded, 'f', decimals);
-}
 
 QString Two(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -62,32 +41,21 @@ std::optional<double> Climb(const FlightEntry& f) {
 
 } // namespace
 
-QString DurationText(std::int64_t seconds) {
-    const std::int64_t magnitude = std::llabs(seconds);
-    return QStringLiteral("%1%2:%3:%4")
-        .arg(seconds < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
-        .arg(Two(static_cast<int>(magnitude / 60 % 60)), Two(static_cast<int>(magnitude % 60)));
-}
-
 QString CellText(const FlightEntry& f, Column column) {
     switch (column) {
     case Column::MaxBaro:
-        return Number(f.maxBaroDm / 10.0, 1) + QStringLiteral(" m");
+        return GermanNumber(f.maxBaroDm / 10.0, 1) + QStringLiteral(" m");
     case Column::MaxGps:
-        return Number(f.maxGpsM, 0) + QStringLiteral(" m");
+        return GermanNumber(f.maxGpsM, 0) + QStringLiteral(" m");
     case Column::Distance:
-        return f.distanceM
-                   ? Number(static_cast<double>(*f.distanceM) / 1000.0, 3) + QStringLiteral(" km")
-                   : kNone;
+        return f.distanceM ? GermanNumber(static_cast<double>(*f.distanceM) / 1000.0, 3) +
+                                 QStringLiteral(" km")
+                           : kNone;
     case Column::BestClimb: {
         const std::optional<double> climb = Climb(f);
         if (!climb)
             return kNone;
-        QString text = Number(*climb, 1);
-        if (!text.startsWith(QLatin1Char('-')) && text != QStringLiteral("0,0"))
-            text.prepend(QLatin1Char('+'));
-        return text + QStringLiteral(" m/s");
+        return SignedGermanNumber(*climb, 1) + QStringLiteral(" m/s");
     }
     default: {
         const QString value = CsvValue(f, column);
@@ -110,13 +78,14 @@ QString CsvValue(const FlightEntry& f, Column column) {
     case Column::Model:
         return f.model;
     case Column::MaxBaro:
-        return Number(f.maxBaroDm / 10.0, 1);
+        return GermanNumber(f.maxBaroDm / 10.0, 1);
     case Column::MaxGps:
-        return Number(f.maxGpsM, 0);
+        return GermanNumber(f.maxGpsM, 0);
     case Column::Distance:
-        return f.distanceM ? Number(static_cast<double>(*f.distanceM) / 1000.0, 3) : QString();
+        return f.distanceM ? GermanNumber(static_cast<double>(*f.distanceM) / 1000.0, 3)
+                           : QString();
     case Column::BestClimb:
-        return f.bestClimb ? Number(f.bestClimb->MetresPerSecond(), 1) : QString();
+        return f.bestClimb ? GermanNumber(f.bestClimb->MetresPerSecond(), 1) : QString();
     case Column::Remark:
         return f.remark;
     case Column::Log:

@@ -58,7 +58,4 @@ double SortFigure(const FlightEntry& flight, Column column);
 // The text a flight sorts by in a column of text (compared without letter case).
 const QString& SortText(const FlightEntry& flight, Column column);
 
-// Seconds as hh:mm:ss; hours go on beyond 99.
-QString DurationText(std::int64_t seconds);
-
 } // namespace vx::logbook

@@ -1,5 +1,7 @@
 #include "logbook/FlightTableModel.h"
 
+#include "logbook/GermanNumbers.h"
+
 #include <QHash>
 #include <QSet>
 

@@ -4,6 +4,7 @@
 #include "ui_CompareWindow.h"
 
 #include "logbook/FlightColumns.h"
+#include "logbook/GermanNumbers.h"
 #include "logbook/LogCopy.h"
 
 #include <qcustomplot.h>

@@ -1,5 +1,7 @@
 #include "FieldsDialog.h"
 
+#include "logbook/GermanNumbers.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,16 +13,8 @@
 
 namespace vx::view {
 
-namespace {
-QLocale German() {
-    QLocale german(QLocale::German, QLocale::Germany);
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
-    return german;
-}
-} // namespace
-
 QString FactorText(double factor) {
-    return German().toString(factor, 'g', 15);
+    return logbook::GermanLocale().toString(factor, 'g', 15);
 }
 
 FieldsDialog::FieldsDialog(const QList<FieldChoice>& choices, QWidget* parent)
@@ -71,7 +65,7 @@ QList<FieldChoice> FieldsDialog::choices() const {
         choice.look.unit = table_->item(row, UnitColumn)->text().trimmed();
         bool ok = false;
         const QString factor = table_->item(row, FactorColumn)->text().trimmed();
-        double value = German().toDouble(factor, &ok);
+        double value = logbook::GermanLocale().toDouble(factor, &ok);
         if (!ok)
             value = QLocale::c().toDouble(factor, &ok);
         if (ok && std::isfinite(value))

@@ -7,15 +7,13 @@
 #include "logbook/Import.h"
 #include "logbook/LogbookCsv.h"
 #include "widgets/Dialogs.h"
+#include "widgets/StatusProgress.h"
 
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -126,16 +124,7 @@ LogbookWindow::LogbookWindow(QWidget* parent, std::unique_ptr<vx::logbook::Logbo
     ui_->fromDate->setDate(QDate::currentDate().addMonths(-1));
     ui_->toDate->setDate(QDate::currentDate());
 
-    statusText_ = new QLabel(this);
-    progress_ = new QProgressBar(this);
-    progress_->setMaximumWidth(220);
-    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    statusBar()->addWidget(statusText_, 1);
-    statusBar()->addPermanentWidget(progress_);
-    statusBar()->addPermanentWidget(cancel_);
-    progress_->hide();
-    cancel_->hide();
+    status_ = new vx::ui::StatusProgress(statusBar());
 
     connect(ui_->actionImportieren, &QAction::triggered, this, &LogbookWindow::chooseImport);
     connect(ui_->actionExportieren, &QAction::triggered, this, &LogbookWindow::exportCsv);
@@ -144,7 +133,7 @@ LogbookWindow::LogbookWindow(QWidget* parent, std::unique_ptr<vx::logbook::Logbo
     connect(ui_->actionVergleichen, &QAction::triggered, this, &LogbookWindow::compareSelected);
     connect(ui_->actionLoeschen, &QAction::triggered, this, &LogbookWindow::removeSelected);
     connect(ui_->flightTable, &QTableView::activated, this, [this] { openSelected(); });
-    connect(cancel_, &QPushButton::clicked, importer_.get(), &LogbookImporter::cancel);
+    connect(status_, &vx::ui::StatusProgress::cancelled, importer_.get(), &LogbookImporter::cancel);
     connect(ui_->filterEdit, &QLineEdit::textChanged, this, &LogbookWindow::applyFilter);
     connect(ui_->modelCombo, &QComboBox::currentIndexChanged, this, &LogbookWindow::applyFilter);
     connect(ui_->dateCheck, &QCheckBox::toggled, this, &LogbookWindow::applyFilter);
@@ -232,28 +221,25 @@ void LogbookWindow::importFrom(const QStringList& sources) {
         pending_ << sources;
         return;
     }
-    statusText_->setText(QStringLiteral("Importiere …"));
-    progress_->setRange(0, 0);
-    progress_->show();
-    cancel_->show();
+    status_->setText(QStringLiteral("Importiere …"));
+    status_->showProgress(0, 0);
     ui_->actionImportieren->setEnabled(false);
     importer_->import(sources);
 }
 
 void LogbookWindow::importProgress(int done, int total, const QString& log) {
-    progress_->setRange(0, std::max(1, total));
-    progress_->setValue(done);
-    statusText_->setText(
+    status_->setRange(0, std::max(1, total));
+    status_->setValue(done);
+    status_->setText(
         log.isEmpty()
             ? QString()
             : QStringLiteral("Importiere %1 (%2 von %3)").arg(log).arg(done + 1).arg(total));
 }
 
 void LogbookWindow::importDone(const QStringList& report, bool changed) {
-    progress_->hide();
-    cancel_->hide();
+    status_->hideProgress();
     ui_->actionImportieren->setEnabled(true);
-    statusText_->setText(report.value(0));
+    status_->setText(report.value(0));
     if (changed) {
         model_->reload();
         updateModels();
@@ -279,9 +265,9 @@ void LogbookWindow::exportCsv() {
         return;
     try {
         vx::logbook::WriteFlightsCsv(*file, model_->shownFlights());
-        statusText_->setText(QStringLiteral("%1 Flüge exportiert nach %2")
-                                 .arg(model_->rowCount())
-                                 .arg(QDir::toNativeSeparators(*file)));
+        status_->setText(QStringLiteral("%1 Flüge exportiert nach %2")
+                             .arg(model_->rowCount())
+                             .arg(QDir::toNativeSeparators(*file)));
     } catch (const vx::Failure& failure) {
         vx::ui::CurrentDialogs().Error(this, QString::fromStdString(failure.Message()));
     }

@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <memory>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
 namespace Ui {
 class LogbookWindow;
+}
+
+namespace vx::ui {
+class StatusProgress;
 }
 
 namespace vx::view {
@@ -65,9 +65,7 @@ class LogbookWindow : public QMainWindow {
     std::unique_ptr<vx::logbook::FlightTableModel> model_;
     std::unique_ptr<LogbookImporter> importer_;
     std::unique_ptr<CompareWindow> compare_;
-    QProgressBar* progress_;
-    QPushButton* cancel_;
-    QLabel* statusText_;
+    vx::ui::StatusProgress* status_;
     QString lastFolder_;
     QStringList pending_; // an import asked for while the tidying at the opening runs
 };

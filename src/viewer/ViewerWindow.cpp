@@ -27,6 +27,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/GuideWindow.h"
 #include "widgets/OuterGeometry.h"
+#include "widgets/StatusProgress.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -37,11 +38,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -135,18 +134,8 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     // Room for three lines, so that setting a cursor moves nothing.
     ui_->cursorLabel->setFixedHeight(ui_->cursorLabel->fontMetrics().lineSpacing() * 3 + 4);
 
-    statusText_ = new QLabel(this);
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, 1000);
-    progress_->setMaximumWidth(220);
-    progress_->setTextVisible(false);
-    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    statusBar()->addWidget(statusText_, 1);
-    statusBar()->addPermanentWidget(progress_);
-    statusBar()->addPermanentWidget(cancel_);
-    progress_->hide();
-    cancel_->hide();
+    status_ = new vx::ui::StatusProgress(statusBar());
+    status_->setPercentVisible(false);
 
     PlotPanel* plots = ui_->plotPanel;
     connect(ui_->actionOeffnen, &QAction::triggered, this, &ViewerWindow::chooseLogs);
@@ -198,7 +187,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
             });
     connect(&fieldReader_, &FieldReader::failed, this,
             [this](const QString& path, const QString& text) {
-                statusText_->setText(QFileInfo(path).fileName() + QStringLiteral(": ") + text);
+                status_->setText(QFileInfo(path).fileName() + QStringLiteral(": ") + text);
             });
     connect(&fieldReader_, &FieldReader::idle, this, &ViewerWindow::fieldsReady);
     connect(ui_->actionTrackEinpassen, &QAction::triggered, ui_->trackView, &TrackView::fitTrack);
@@ -210,7 +199,7 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
             [this] { setMap(MapChoice::OpenStreetMap); });
     connect(ui_->actionKachelServer, &QAction::triggered, this, &ViewerWindow::askTileServer);
     connect(ui_->actionKarteNeuLaden, &QAction::triggered, this, &ViewerWindow::reloadMap);
-    connect(cancel_, &QPushButton::clicked, this, &ViewerWindow::cancelReading);
+    connect(status_, &vx::ui::StatusProgress::cancelled, this, &ViewerWindow::cancelReading);
     connect(climbs_, &ClimbPanel::choiceChanged, this, &ViewerWindow::climbChoiceChanged);
     connect(climbs_, &ClimbPanel::phaseChosen, this, &ViewerWindow::choosePhase);
 
@@ -231,19 +220,18 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     });
 
     connect(&loader_, &LogLoader::started, this, &ViewerWindow::readingStarted);
-    connect(&loader_, &LogLoader::progress, progress_, &QProgressBar::setValue);
+    connect(&loader_, &LogLoader::progress, status_, &vx::ui::StatusProgress::setValue);
     connect(&loader_, &LogLoader::loaded, this, &ViewerWindow::logLoaded);
     connect(&loader_, &LogLoader::failed, this, [this](const QString& path, const QString& text) {
         const QString name = QFileInfo(path).fileName();
-        statusText_->setText(QStringLiteral("%1 konnte nicht gelesen werden.").arg(name));
+        status_->setText(QStringLiteral("%1 konnte nicht gelesen werden.").arg(name));
         const QString notAFile = vx::ui::NotAFileMessage(path);
         vx::ui::CurrentDialogs().Error(this, notAFile.isEmpty() ? name + QStringLiteral(": ") + text
                                                                 : notAFile);
         emit logFailed(path);
     });
     connect(&loader_, &LogLoader::cancelled, this, [this](const QString& path) {
-        statusText_->setText(
-            QStringLiteral("Lesen abgebrochen: %1").arg(QFileInfo(path).fileName()));
+        status_->setText(QStringLiteral("Lesen abgebrochen: %1").arg(QFileInfo(path).fileName()));
         emit readingCancelled(path);
     });
     connect(&loader_, &LogLoader::idle, this, &ViewerWindow::readingStopped);
@@ -307,8 +295,8 @@ void ViewerWindow::openLogs(const QStringList& paths) {
     }
     if (absolute.isEmpty()) {
         if (!paths.isEmpty())
-            statusText_->setText(QStringLiteral("Keine Logs (VXL?????.CSV) in %1")
-                                     .arg(QDir::toNativeSeparators(paths.first())));
+            status_->setText(QStringLiteral("Keine Logs (VXL?????.CSV) in %1")
+                                 .arg(QDir::toNativeSeparators(paths.first())));
         return;
     }
     lastFolder_ = QFileInfo(absolute.last()).absolutePath();
@@ -373,15 +361,12 @@ void ViewerWindow::chooseFolder() {
 }
 
 void ViewerWindow::readingStarted(const QString& path) {
-    statusText_->setText(QStringLiteral("Lese %1 …").arg(QFileInfo(path).fileName()));
-    progress_->setValue(0);
-    progress_->show();
-    cancel_->show();
+    status_->setText(QStringLiteral("Lese %1 …").arg(QFileInfo(path).fileName()));
+    status_->showProgress(0, 1000);
 }
 
 void ViewerWindow::readingStopped() {
-    progress_->hide();
-    cancel_->hide();
+    status_->hideProgress();
     updateTitle();
     emit readingFinished();
 }
@@ -519,7 +504,7 @@ void ViewerWindow::closeLog(int logIndex) {
         shownSection_.reset();
         showNothing(QStringLiteral("Ein Log öffnen: „Datei“ > „Öffnen…“ oder hierher ziehen."));
         shown_.reset();
-        statusText_->clear();
+        status_->clear();
         if (list_->logCount() > 0)
             showSection(std::min(logIndex, list_->logCount() - 1), 0);
     } else if (shownSection_) {
@@ -554,7 +539,7 @@ void ViewerWindow::updateTitle() {
         status += QStringLiteral(": ") + kNoSample;
     if (shown_->SkippedLines() > 0)
         status += QStringLiteral(" – ") + SkippedText(shown_->SkippedLines());
-    statusText_->setText(status);
+    status_->setText(status);
 }
 
 QList<Figure> ViewerWindow::figures() const {
@@ -746,7 +731,7 @@ void ViewerWindow::savePlot() {
         vx::WriteFileAtomically(target, PageFile(page(), format, size));
         settings_.setSaveFolder(QFileInfo(*chosen).absolutePath());
         settings_.sync();
-        statusText_->setText(
+        status_->setText(
             QStringLiteral("Diagramm gespeichert: %1").arg(QDir::toNativeSeparators(*chosen)));
     });
 }
@@ -850,7 +835,7 @@ void ViewerWindow::setMap(MapChoice choice) {
     // the note says why no map appears, and the dialog proposes the default.
     const QString rejected = settings_.rejectedTileUrl();
     if (!rejected.isEmpty())
-        statusText_->setText(
+        status_->setText(
             QStringLiteral("Kachel-Adresse nicht verwendet, nur http und https: %1").arg(rejected));
     tiles_->setUrlTemplate(rejected.isEmpty() ? settings_.tileUrl() : rejected);
     tiles_->retry();

@@ -19,10 +19,7 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QModelIndex;
-class QProgressBar;
-class QPushButton;
 
 namespace Ui {
 class ViewerWindow;
@@ -32,6 +29,10 @@ namespace vx {
 class FlightLog;
 struct ConversionFormat;
 } // namespace vx
+
+namespace vx::ui {
+class StatusProgress;
+}
 
 namespace vx::view {
 
@@ -151,9 +152,7 @@ class ViewerWindow : public QMainWindow {
     std::map<int, FieldColumn> columns_;
     bool showNextLoaded_ = false;
     std::unique_ptr<TileLoader> tiles_;
-    QLabel* statusText_;
-    QProgressBar* progress_;
-    QPushButton* cancel_;
+    vx::ui::StatusProgress* status_;
     QString lastFolder_;
     std::unique_ptr<LogbookWindow> logbook_;
     ClimbPanel* climbs_;

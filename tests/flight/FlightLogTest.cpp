@@ -11,19 +11,15 @@
 #include "support/Failure.h"
 #include "support/SystemMessages.h"
 #include "support/TempDir.h"
+#include "support/TimeZone.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
 
 namespace vx {
 namespace {
@@ -172,25 +168,15 @@ TEST(FlightLog, DegreesAreTheConversionsValues) {
     }
 }
 
-#ifndef _WIN32
 TEST(FlightLog, CountsItsTimeOfDayFromTheLogsTimeAsTheGpxExportDoes) {
     test::TempDir dir;
     test::WriteFile(dir / "log.csv", DataLine(5, 1));
-    std::tm local{};
-    local.tm_year = 2010 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 12;
-    local.tm_hour = 14;
-    local.tm_min = 22;
-    local.tm_sec = 11; // an odd second counts as the even one below
-    local.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "log.csv").c_str(), times, 0), 0);
+    // An odd second counts as the even one below.
+    test::SetModificationTime(dir / "log.csv", {2010, 6, 12, 14, 22, 11});
     const std::optional<FlightLog> log = AnalyseLog(dir / "log.csv");
     ASSERT_TRUE(log);
     EXPECT_EQ(log->BaseTime(), (LocalDateTime{2010, 6, 12, 14, 22, 10}));
 }
-#endif
 
 TEST(FlightLog, ReportsProgressUpToTheWholeLog) {
     test::TempDir dir;

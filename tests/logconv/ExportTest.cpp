@@ -5,6 +5,7 @@
 #include "logconv/Skyplotter.h"
 #include "support/Failure.h"
 #include "support/TempDir.h"
+#include "support/TimeZone.h"
 
 #include <cerrno>
 #include <cstring>
@@ -160,31 +161,17 @@ TEST(ExportGpx, HoldsOnlyHeaderAndClosingWithoutPoints) {
                   kGpxClosing);
 }
 
-#ifndef _WIN32
 TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
     test::TempDir dir;
     const auto log = dir / "VXL00001.CSV";
     test::WriteFile(log, DataLine("5", "0", "8123456", "48123456", "0", "0"));
-    std::tm local{};
-    local.tm_year = 2010 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 12;
-    local.tm_hour = 14;
-    local.tm_min = 22;
-    local.tm_sec = 11; // an odd second counts as the even one below
-    local.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
+    // An odd second counts as the even one below.
+    test::SetModificationTime(log, {2010, 6, 12, 14, 22, 11});
     const GpxResult result = ExportGpx(log);
     EXPECT_EQ(result.baseTime, (LocalDateTime{2010, 6, 12, 14, 22, 10}));
     EXPECT_NE(test::ReadFile(dir / "VXL00001.GPX").find("<time>2010-06-12T14:22:15Z</time>"),
               std::string::npos);
 }
-#else
-TEST(ExportGpx, CountsFromTheLogsModificationTimeToTwoSeconds) {
-    GTEST_SKIP() << "sets the time with utimensat, which Windows lacks";
-}
-#endif
 
 #ifdef __linux__
 TEST(ExportGpx, FailsWhereTheSystemGivesNoLocalTimeForTheLog) {

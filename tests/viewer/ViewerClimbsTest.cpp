@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 
+using vx::test::OpenAndWait;
 using vx::test::TestFolder;
 using vx::test::WriteBytes;
 using vx::view::ClimbPanel;
@@ -56,12 +57,6 @@ QByteArray ThermalFlight() {
                QByteArray::number(8123456 + 100 * t) + ";" +
                QByteArray::number(48123456 + 100 * t) + ";500;40;0;7;0\r\n";
     return log;
-}
-
-void OpenAndWait(ViewerWindow& window, const QStringList& paths) {
-    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
-    window.openLogs(paths);
-    QVERIFY(finished.wait(20000));
 }
 
 QStringList PhaseRows(ViewerWindow& window) {

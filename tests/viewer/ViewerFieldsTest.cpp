@@ -48,9 +48,7 @@ QByteArray FieldsLog(bool heading) {
 }
 
 void OpenAndWait(ViewerWindow& window, const QString& log) {
-    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
-    window.openLogs({log});
-    QVERIFY(finished.wait(20000));
+    vx::test::OpenAndWait(window, {log});
     if (!window.fieldsRead()) {
         QSignalSpy ready(&window, &ViewerWindow::fieldsReady);
         QVERIFY(ready.wait(20000));

@@ -1,15 +1,19 @@
 #pragma once
-// Logs for the viewer's tests, with figures that can be worked out by hand.
+// Logs for the viewer's tests, with figures that can be worked out by hand, and the window's
+// reading of them.
 
 #include "viewer/ViewerDialogs.h"
+#include "viewer/ViewerWindow.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QPointF>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QSize>
 #include <QStringList>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -23,6 +27,13 @@ namespace vx::test {
 inline bool SetLogTime(const QString& log, long seconds = 1276352530) {
     const utimbuf times{seconds, seconds};
     return ::utime(QFile::encodeName(log).constData(), &times) == 0;
+}
+
+// Opens `paths` as main does with its arguments and waits until every one is read.
+inline void OpenAndWait(vx::view::ViewerWindow& window, const QStringList& paths) {
+    QSignalSpy finished(&window, &vx::view::ViewerWindow::readingFinished);
+    window.openLogs(paths);
+    QVERIFY(finished.wait(20000));
 }
 
 // Answers the viewer's own file dialogs from a script; an empty script cancels.

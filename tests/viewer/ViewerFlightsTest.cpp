@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTreeView>
 
+using vx::test::OpenAndWait;
 using vx::test::ScriptedDialogs;
 using vx::test::ScriptedViewerDialogs;
 using vx::test::TestFolder;
@@ -38,12 +39,6 @@ using vx::view::PlotPanel;
 using vx::view::ViewerWindow;
 
 namespace {
-
-void OpenAndWait(ViewerWindow& window, const QStringList& paths) {
-    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
-    window.openLogs(paths);
-    QVERIFY(finished.wait(20000));
-}
 
 QTableWidget* Figures(ViewerWindow& window) {
     return window.findChild<QTableWidget*>(QStringLiteral("figuresTable"));

@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 
+using vx::test::OpenAndWait;
 using vx::test::ReadBytes;
 using vx::test::ScriptedDialogs;
 using vx::test::ScriptedViewerDialogs;
@@ -77,13 +78,6 @@ QStringList Row(const QModelIndex& index) {
 
 void SetLogTime(const QString& log) {
     QVERIFY(vx::test::SetLogTime(log));
-}
-
-// Opens `paths` as main does with its arguments and waits until every one is read.
-void OpenAndWait(ViewerWindow& window, const QStringList& paths) {
-    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
-    window.openLogs(paths);
-    QVERIFY(finished.wait(20000));
 }
 
 // The window at a fixed size and shown, with the known flight open and its plots drawn.
