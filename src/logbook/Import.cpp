@@ -1,5 +1,6 @@
 #include "logbook/Import.h"
 
+#include "fileio/CleanThreadStart.h"
 #include "logbook/LogCopy.h"
 
 #include <QDir>
@@ -61,7 +62,10 @@ class Pipeline {
             std::min<unsigned>(std::max(4u, std::thread::hardware_concurrency()),
                                static_cast<unsigned>(std::max<qsizetype>(1, logs.size())));
         for (unsigned i = 0; i < threads; ++i)
-            workers_.emplace_back([this] { Work(); });
+            workers_.emplace_back([this] {
+                vx::ClearInheritedVectorState();
+                Work();
+            });
     }
 
     ~Pipeline() {

@@ -1,5 +1,6 @@
 #include "FieldReader.h"
 
+#include "fileio/CleanThreadStart.h"
 #include "fileio/Failure.h"
 #include "flight/LogFields.h"
 #include "widgets/ChosenPath.h"
@@ -45,6 +46,7 @@ void FieldReader::startNext() {
     cancel_ = false;
     const std::filesystem::path log = vx::ui::ToPath(request.path);
     thread_ = QThread::create([this, request, log] {
+        vx::ClearInheritedVectorState();
         // Results travel to the window's thread as they come.
         const auto post = [this](auto&& emitIt) {
             QMetaObject::invokeMethod(this, std::forward<decltype(emitIt)>(emitIt),

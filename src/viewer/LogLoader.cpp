@@ -1,5 +1,6 @@
 #include "LogLoader.h"
 
+#include "fileio/CleanThreadStart.h"
 #include "fileio/Failure.h"
 #include "flight/FlightLog.h"
 #include "widgets/ChosenPath.h"
@@ -46,6 +47,7 @@ void LogLoader::startNext() {
     error_.reset();
     const std::filesystem::path path = vx::ui::ToPath(current_);
     thread_ = QThread::create([this, path] {
+        vx::ClearInheritedVectorState();
         try {
             auto report = [this](std::uint64_t done, std::uint64_t total) {
                 const int perMille = total ? static_cast<int>(done * 1000 / total) : 0;

@@ -1,5 +1,6 @@
 #include "LogbookImporter.h"
 
+#include "fileio/CleanThreadStart.h"
 #include "logbook/Import.h"
 
 #include <QMetaObject>
@@ -33,6 +34,7 @@ void LogbookImporter::run(bool importing, const QStringList& sources) {
     report_.clear();
     changed_ = false;
     thread_ = QThread::create([this, importing, sources] {
+        vx::ClearInheritedVectorState();
         try {
             vx::logbook::Logbook logbook(place_); // this thread's own connection
             const vx::logbook::Logbook::Maintenance done = logbook.maintain(&cancel_);
