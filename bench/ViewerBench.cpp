@@ -230,8 +230,8 @@ struct ScreenFigures {
     std::size_t samples = 0;
     long peakKiB = 0;
     double plotMedianMs = 0, plotMaxMs = 0, trackMedianMs = 0, trackMaxMs = 0;
-    std::size_t burstFrames = 0;
-    double burstAfterLastMs = 0;
+    std::size_t burstFrames = 0, spinFrames = 0;
+    double burstAfterLastMs = 0, spinAfterLastMs = 0;
     int allSteps = 0;
     bool ok = false;
 };
@@ -245,9 +245,10 @@ ScreenFigures RunScreenChild(const char* self, const std::vector<std::filesystem
     const ChildOutput child = RunProgram(command);
     ScreenFigures f;
     f.ok = child.ok &&
-           std::sscanf(child.output.c_str(), "%zu %ld %lf %lf %lf %lf %zu %lf %d", &f.samples,
-                       &f.peakKiB, &f.plotMedianMs, &f.plotMaxMs, &f.trackMedianMs, &f.trackMaxMs,
-                       &f.burstFrames, &f.burstAfterLastMs, &f.allSteps) == 9;
+           std::sscanf(child.output.c_str(), "%zu %ld %lf %lf %lf %lf %zu %lf %zu %lf %d",
+                       &f.samples, &f.peakKiB, &f.plotMedianMs, &f.plotMaxMs, &f.trackMedianMs,
+                       &f.trackMaxMs, &f.burstFrames, &f.burstAfterLastMs, &f.spinFrames,
+                       &f.spinAfterLastMs, &f.allSteps) == 11;
     return f;
 }
 
@@ -262,8 +263,8 @@ bool PrintScreenFigures(const char* self, const std::filesystem::path& dir,
                 load[0], load[1], load[2]);
     ScreenFigures best;
     best.plotMedianMs = best.plotMaxMs = best.trackMedianMs = best.trackMaxMs = 1e30;
-    best.burstAfterLastMs = 1e30;
-    best.burstFrames = 1000;
+    best.burstAfterLastMs = best.spinAfterLastMs = 1e30;
+    best.burstFrames = best.spinFrames = 1000;
     for (int round = 0; round < 3; ++round) {
         const ScreenFigures f = RunScreenChild(self, {log});
         if (!f.ok) {
@@ -279,6 +280,8 @@ bool PrintScreenFigures(const char* self, const std::filesystem::path& dir,
         best.trackMaxMs = std::min(best.trackMaxMs, f.trackMaxMs);
         best.burstFrames = std::min(best.burstFrames, f.burstFrames);
         best.burstAfterLastMs = std::min(best.burstAfterLastMs, f.burstAfterLastMs);
+        best.spinFrames = std::min(best.spinFrames, f.spinFrames);
+        best.spinAfterLastMs = std::min(best.spinAfterLastMs, f.spinAfterLastMs);
         best.allSteps = f.allSteps;
     }
     const auto mark = [](bool within) { return within ? "" : "  over the limit"; };
@@ -289,10 +292,14 @@ bool PrintScreenFigures(const char* self, const std::filesystem::path& dir,
     };
     frame("wheel over the plots to the frame", best.plotMedianMs, best.plotMaxMs);
     frame("wheel over the track to the frame", best.trackMedianMs, best.trackMaxMs);
-    std::printf("burst of ten steps 10 ms apart     last frame %.2f ms after the last step, "
-                "%zu frames at most (limit one frame, %.0f ms)%s\n",
-                best.burstAfterLastMs, best.burstFrames, kFrameSlowestLimitMs,
-                mark(best.burstAfterLastMs <= kFrameSlowestLimitMs));
+    const auto burst = [&](const char* title, double afterLastMs, std::size_t frames) {
+        std::printf("%-34s last frame %.2f ms after the last step, %zu frames at most "
+                    "(limit one frame, %.0f ms)%s\n",
+                    title, afterLastMs, frames, kFrameSlowestLimitMs,
+                    mark(afterLastMs <= kFrameSlowestLimitMs));
+    };
+    burst("ten steps 10 ms apart", best.burstAfterLastMs, best.burstFrames);
+    burst("ten steps 2 ms apart", best.spinAfterLastMs, best.spinFrames);
     std::printf("every step of the bursts zoomed    %s\n", best.allSteps ? "yes" : "no  (a fault)");
 
     // The memory with one log and with three: the same log under three names.

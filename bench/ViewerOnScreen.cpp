@@ -187,13 +187,17 @@ int MeasureOnScreen(int argc, char** argv, const QStringList& logs) {
             trackMs.push_back(step(i < 10 ? kWheelUp : kWheelDown, false));
     }
 
-    // Bursts: ten steps 10 ms apart, as a quick turn of the wheel gives them, sent from a
-    // thread of their own while the window draws. Timed from the last step to the end of the
-    // last frame, with the number of frames drawn for them.
-    double worstAfterLastMs = 0;
-    std::size_t mostFrames = 0;
+    // Bursts: ten steps 10 ms apart, as a quick turn of the wheel gives them, and ten 2 ms
+    // apart, as a free-spinning wheel does, sent from a thread of their own while the window
+    // draws. Timed from the last step to the end of the last frame, with the number of frames
+    // drawn for them: steps that come while a frame is drawn share the next one.
+    struct Burst {
+        double worstAfterLastMs = 0;
+        std::size_t mostFrames = 0;
+    } quick, spinning;
     bool allSteps = true;
-    const auto burst = [&](QWidget* over, QPoint at, unsigned button) {
+    const auto burst = [&](QWidget* over, QPoint at, unsigned button, double spacing,
+                           Burst& figures) {
         PointAt(display, over, at);
         WaitFor(0.3);
         const auto [from, to] = plots->timeRange();
@@ -207,7 +211,7 @@ int MeasureOnScreen(int argc, char** argv, const QStringList& logs) {
             for (int i = 0; i < 10; ++i) {
                 std::this_thread::sleep_until(
                     std::chrono::steady_clock::now() +
-                    std::chrono::duration<double>(std::max(0.0, start + i * 0.010 - Now())));
+                    std::chrono::duration<double>(std::max(0.0, start + i * spacing - Now())));
                 const double sent = Now();
                 if (i == 0)
                     firstSent = sent;
@@ -234,8 +238,8 @@ int MeasureOnScreen(int argc, char** argv, const QStringList& logs) {
                 ++frames;
                 lastEnd = clock.frames[i].end;
             }
-        worstAfterLastMs = std::max(worstAfterLastMs, (lastEnd - lastSent) * 1000);
-        mostFrames = std::max(mostFrames, frames);
+        figures.worstAfterLastMs = std::max(figures.worstAfterLastMs, (lastEnd - lastSent) * 1000);
+        figures.mostFrames = std::max(figures.mostFrames, frames);
         // Every step zoomed: ten of the plots' 0.85 or the track's 1.25.
         const double steps = button == kWheelUp ? 10 : -10;
         if (over == plots) {
@@ -247,19 +251,22 @@ int MeasureOnScreen(int argc, char** argv, const QStringList& logs) {
                 allSteps && std::abs(track->scale() / scale / std::pow(1.25, steps) - 1) < 1e-6;
         }
     };
-    for (int round = 0; round < 2; ++round) {
-        burst(plots, plotsMiddle, kWheelUp);
-        burst(plots, plotsMiddle, kWheelDown);
-        burst(track, trackMiddle, kWheelUp);
-        burst(track, trackMiddle, kWheelDown);
-    }
+    for (int round = 0; round < 2; ++round)
+        for (auto [spacing, figures] : {std::pair{0.010, &quick}, std::pair{0.002, &spinning}}) {
+            burst(plots, plotsMiddle, kWheelUp, spacing, *figures);
+            burst(plots, plotsMiddle, kWheelDown, spacing, *figures);
+            burst(track, trackMiddle, kWheelUp, spacing, *figures);
+            burst(track, trackMiddle, kWheelDown, spacing, *figures);
+        }
     XCloseDisplay(display);
 
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%zu %ld %.3f %.3f %.3f %.3f %zu %.3f %d\n", window.shownFlight()->SampleCount(),
-                usage.ru_maxrss, Median(plotMs), Slowest(plotMs), Median(trackMs), Slowest(trackMs),
-                mostFrames, worstAfterLastMs, allSteps ? 1 : 0);
+    std::printf("%zu %ld %.3f %.3f %.3f %.3f %zu %.3f %zu %.3f %d\n",
+                window.shownFlight()->SampleCount(), usage.ru_maxrss, Median(plotMs),
+                Slowest(plotMs), Median(trackMs), Slowest(trackMs), quick.mostFrames,
+                quick.worstAfterLastMs, spinning.mostFrames, spinning.worstAfterLastMs,
+                allSteps ? 1 : 0);
     std::fflush(stdout);
     ::_exit(0); // the figures are out; tearing down is not measured
 }
