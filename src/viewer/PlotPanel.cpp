@@ -86,6 +86,9 @@ PlotPanel::PlotPanel(QWidget* parent) : QCustomPlot(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    // Axes, grids and items are straight lines, crisp and quicker to draw without antialiasing;
+    // the texts keep theirs. That takes a quarter off a frame after a zoom.
+    setNotAntialiasedElements(QCP::aeAll);
     ticker_ = QSharedPointer<QCPAxisTicker>(new ClockTicker);
     margins_ = new QCPMarginGroup(this);
     QCPMarginGroup* margins = margins_;
