@@ -23,6 +23,22 @@ void ThinnedTrack::assign(std::vector<TrackPoint> points, double originX, double
             last_ = i - 1;
             break;
         }
+    const std::size_t stretches = (points_.size() + kStretch - 1) / kStretch;
+    const double inf = std::numeric_limits<double>::infinity();
+    boxes_.assign(stretches, TrackBox{inf, inf, -inf, -inf});
+    lastOfStretch_.assign(stretches, std::nullopt);
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        if (!hasPosition(i))
+            continue;
+        const std::size_t stretch = i / kStretch;
+        const TrackPoint& p = points_[i];
+        TrackBox& box = boxes_[stretch];
+        box.left = std::min(box.left, double{p.x});
+        box.right = std::max(box.right, double{p.x});
+        box.top = std::min(box.top, double{p.y});
+        box.bottom = std::max(box.bottom, double{p.y});
+        lastOfStretch_[stretch] = static_cast<std::uint32_t>(i);
+    }
 }
 
 void ThinnedTrack::clear() {
@@ -46,11 +62,11 @@ const std::vector<std::uint32_t>* ThinnedTrack::keptAt(int level) {
     const std::size_t most = points_.size() / kKeptShare;
     std::vector<std::uint32_t> kept;
     bool tooMany = false;
-    thin(ToleranceOf(level), from, [&](std::uint32_t i) {
-        if (kept.size() < most)
+    thin(ToleranceOf(level), from, nullptr, [&](std::uint32_t i) {
+        tooMany = kept.size() >= most;
+        if (!tooMany)
             kept.push_back(i);
-        else
-            tooMany = true;
+        return !tooMany;
     });
     if (tooMany) {
         dense_[level] = true;

@@ -299,7 +299,10 @@ void TrackView::paintTrack(QPainter& painter) {
     qsizetype count = 0;
     bool started = false;
     double lastX = 0, lastY = 0;
-    track_.forEachKept(ThinnedTrack::LevelFor(step_ / scale_), [&](std::size_t i) {
+    // What is drawn, in the track's own coordinates: a line with neither end in it is left out.
+    const TrackBox view{(left - offsetX) / scale_, (top - offsetY) / scale_,
+                        (right - offsetX) / scale_, (bottom - offsetY) / scale_};
+    track_.forEachKept(ThinnedTrack::LevelFor(step_ / scale_), view, [&](std::size_t i) {
         const TrackPoint& w = track_.point(i);
         const double x = w.x * scale_ + offsetX;
         const double y = w.y * scale_ + offsetY;

@@ -117,6 +117,43 @@ TEST(ThinnedTrack, KeepsOnlySmallLevelsAndDrawsFewerPointsAsItZoomsOut) {
     EXPECT_GT(track.keptLevels(), 0u);
 }
 
+TEST(ThinnedTrack, ZoomedInItPassesOverTheTrackOutOfViewAndKeepsAllInIt) {
+    const std::vector<TrackPoint> walk = Walk(300000, 1e-6f, 0);
+    // A view around a stretch in the middle of the flight.
+    vx::view::TrackBox view{1e9, 1e9, -1e9, -1e9};
+    for (std::size_t i = 150000; i < 150400; ++i) {
+        view.left = std::min(view.left, double{walk[i].x});
+        view.right = std::max(view.right, double{walk[i].x});
+        view.top = std::min(view.top, double{walk[i].y});
+        view.bottom = std::max(view.bottom, double{walk[i].y});
+    }
+    const auto inView = [&](const TrackPoint& p) {
+        return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
+    };
+    for (int level : {21, 22, 24}) { // levels that keep most points: thinned as gone over
+        SCOPED_TRACE("level " + std::to_string(level));
+        ThinnedTrack track;
+        track.assign(walk, 0.5, 0.5);
+        std::vector<std::size_t> kept;
+        track.forEachKept(level, view, [&](std::size_t i) { kept.push_back(i); });
+        ASSERT_GT(Kept(track, level).size(), walk.size() / ThinnedTrack::kKeptShare);
+        EXPECT_LT(kept.size(), Kept(track, level).size() / 10);
+        EXPECT_EQ(kept.front(), 0u);
+        EXPECT_EQ(kept.back(), walk.size() - 1);
+        EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+        // Every point in view is drawn, or lies within the tolerance of the point drawn before.
+        const double tolerance = ThinnedTrack::ToleranceOf(level);
+        for (std::size_t k = 0; k + 1 < kept.size(); ++k)
+            for (std::size_t i = kept[k] + 1; i < kept[k + 1]; ++i)
+                if (inView(walk[i])) {
+                    const TrackPoint& a = walk[kept[k]];
+                    ASSERT_LE(std::max(std::abs(walk[i].x - a.x), std::abs(walk[i].y - a.y)),
+                              tolerance)
+                        << "point " << i << " in view is lost after " << kept[k];
+                }
+    }
+}
+
 TEST(ThinnedTrack, LevelForATolerance) {
     EXPECT_EQ(ThinnedTrack::LevelFor(1.0), 0);
     EXPECT_EQ(ThinnedTrack::LevelFor(0.5), 1);
