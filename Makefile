@@ -1,7 +1,7 @@
 # make run   - install what is missing, build, start the program
 # make test  - install what is missing, build, run every test (GUI tests offscreen)
 # make bench - build optimised and print the conversion and flight analysis benchmarks' figures
-# make bench-view - build optimised and print the flight viewer's figures (offscreen)
+# make bench-view - build optimised and print the flight viewer's figures (offscreen and on Xvfb)
 # make bench-logbook - build optimised and print the logbook's figures (import, table, memory)
 # make package - the Debian package of the build above, checked by lintian and the validators
 # make sanitize, make fuzz, make fuzz-smoke - the hardening builds
