@@ -205,6 +205,24 @@ QString BaseTimeText(const std::optional<vx::LocalDateTime>& time) {
 
 } // namespace
 
+FlightEntry EntryOfSection(const vx::FlightLog& log, std::size_t section, const QString& logName) {
+    const vx::SectionStatistics& s = log.Sections()[section].statistics;
+    FlightEntry f;
+    f.section = static_cast<int>(section);
+    f.startSeconds = s.startSeconds;
+    f.durationSeconds = s.durationSeconds;
+    f.maxBaroDm = s.maxBaroHeight;
+    f.maxGpsM = s.maxGpsHeight;
+    f.maxSpeedKmh = s.maxSpeed;
+    if (s.distanceKm)
+        f.distanceM = std::llround(*s.distanceKm * 1000);
+    f.bestClimb = s.maxClimb;
+    if (log.BaseTime())
+        f.start = LocalSeconds(*log.BaseTime()) + s.startSeconds;
+    f.logName = logName;
+    return f;
+}
+
 std::int64_t LocalSeconds(const vx::LocalDateTime& time) {
     return vx::SecondsSinceEpoch(time);
 }
@@ -461,25 +479,23 @@ void Logbook::writeFlights(std::int64_t logId, const vx::FlightLog& flight,
                        " start_time = excluded.start_time,"
                        " max_speed_kmh = excluded.max_speed_kmh"));
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        const vx::SectionStatistics& s = sections[i].statistics;
-        std::optional<std::int64_t> distance;
-        if (s.distanceKm)
-            distance = std::llround(*s.distanceKm * 1000);
-        std::optional<std::int64_t> start;
+        FlightEntry f = EntryOfSection(flight, i, QString());
+        // The logbook's own base time, which the log's name gave where the log had none.
+        f.start.reset();
         if (baseSeconds)
-            start = *baseSeconds + s.startSeconds;
+            f.start = *baseSeconds + f.startSeconds;
         upsert.bind(static_cast<qlonglong>(logId))
             .bind(static_cast<int>(i))
-            .bind(s.startSeconds)
-            .bind(static_cast<qlonglong>(s.durationSeconds))
-            .bind(s.maxBaroHeight)
-            .bind(s.maxGpsHeight)
-            .bind(Optional(distance))
-            .bind(s.maxClimb ? QVariant(static_cast<qlonglong>(s.maxClimb->decimetres))
-                             : QVariant())
-            .bind(s.maxClimb ? QVariant(static_cast<qlonglong>(s.maxClimb->seconds)) : QVariant())
-            .bind(Optional(start))
-            .bind(s.maxSpeed)
+            .bind(static_cast<qlonglong>(f.startSeconds))
+            .bind(static_cast<qlonglong>(f.durationSeconds))
+            .bind(f.maxBaroDm)
+            .bind(f.maxGpsM)
+            .bind(Optional(f.distanceM))
+            .bind(f.bestClimb ? QVariant(static_cast<qlonglong>(f.bestClimb->decimetres))
+                              : QVariant())
+            .bind(f.bestClimb ? QVariant(static_cast<qlonglong>(f.bestClimb->seconds)) : QVariant())
+            .bind(Optional(f.start))
+            .bind(f.maxSpeedKmh)
             .run();
     }
     Statement(db, file, QStringLiteral("DELETE FROM flights WHERE log_id = ? AND section >= ?"))

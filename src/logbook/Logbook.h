@@ -132,4 +132,8 @@ class Logbook {
 // The local time as seconds since 1970 without zone, as the logbook stores times.
 std::int64_t LocalSeconds(const vx::LocalDateTime& time);
 
+// The flight of a section of `log` as the logbook lists it (no id, model or remark yet): its
+// start as local time where the log has a base time, and its figures.
+FlightEntry EntryOfSection(const vx::FlightLog& log, std::size_t section, const QString& logName);
+
 } // namespace vx::logbook

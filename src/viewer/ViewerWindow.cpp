@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
 #include "ClimbPanel.h"
+#include "CompareWindow.h"
 #include "FieldsDialog.h"
 #include "FlightListModel.h"
 #include "FlightPage.h"
@@ -111,6 +112,9 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     for (int c : {FlightListModel::DateColumn, FlightListModel::DurationColumn})
         ui_->logTree->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     ui_->logTree->addAction(ui_->actionLogSchliessen);
+    ui_->logTree->addAction(ui_->actionFluegeVergleichen);
+    // Ctrl+click chooses a second flight to compare; the current one is the one shown.
+    ui_->logTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui_->figuresPanel->addAction(ui_->actionKennzahlenKopieren);
     ui_->figuresTable->addAction(ui_->actionKennzahlenKopieren);
     ui_->figuresTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -142,6 +146,8 @@ ViewerWindow::ViewerWindow(const QString& settingsFile, QWidget* parent)
     connect(ui_->actionOrdnerOeffnen, &QAction::triggered, this, &ViewerWindow::chooseFolder);
     connect(ui_->actionBeenden, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionFlugbuch, &QAction::triggered, this, &ViewerWindow::showLogbook);
+    connect(ui_->actionFluegeVergleichen, &QAction::triggered, this,
+            &ViewerWindow::compareChosenFlights);
     connect(ui_->actionDiagrammSpeichern, &QAction::triggered, this, &ViewerWindow::savePlot);
     connect(ui_->actionDrucken, &QAction::triggered, this, &ViewerWindow::print);
     connect(ui_->actionLogSchliessen, &QAction::triggered, this, [this] {
@@ -324,6 +330,40 @@ const vx::FlightLog* ViewerWindow::shownFlight() const {
     return shown_.get();
 }
 
+void ViewerWindow::compareChosenFlights() {
+    std::vector<ComparedFlight> chosen;
+    for (const QModelIndex& index : ui_->logTree->selectionModel()->selectedRows()) {
+        const std::optional<int> row = list_->logRow(index);
+        const std::optional<std::size_t> section = list_->flight(index);
+        if (!row || !section)
+            continue;
+        const QString path = list_->path(*row);
+        chosen.push_back(
+            {vx::logbook::EntryOfSection(*list_->log(*row), *section, QFileInfo(path).fileName()),
+             path});
+    }
+    if (chosen.size() != 2) {
+        vx::ui::CurrentDialogs().Information(
+            this, QStringLiteral("Zum Vergleichen genau zwei Flüge in der Liste wählen."));
+        return;
+    }
+    // In the order of the list.
+    std::sort(chosen.begin(), chosen.end(), [this](const auto& a, const auto& b) {
+        return std::pair(list_->rowOf(a.path), a.entry.section) <
+               std::pair(list_->rowOf(b.path), b.entry.section);
+    });
+    if (!compare_)
+        compare_ = std::make_unique<CompareWindow>(this);
+    try {
+        compare_->showFlights(chosen[0], chosen[1]);
+    } catch (const vx::Failure& failure) {
+        vx::ui::CurrentDialogs().Error(this, QString::fromStdString(failure.Message()));
+        return;
+    }
+    compare_->show();
+    compare_->raise();
+}
+
 void ViewerWindow::showLogbook() {
     if (!logbook_) {
         logbook_ = LogbookWindow::open(this, vx::logbook::DefaultPlace(settings_.logbookFolder()));
@@ -419,10 +459,11 @@ void ViewerWindow::showSection(int logIndex, std::size_t section) {
         ui_->plotPanel->setFlight(nullptr, 0);
         ui_->trackView->setMessage(kNoSample);
     }
-    // The list follows, without coming back here.
-    {
+    // The list follows, without coming back here, and keeps a second flight chosen with it.
+    if (const QModelIndex row = list_->indexOf(logIndex, section);
+        ui_->logTree->currentIndex().siblingAtColumn(0) != row) {
         QSignalBlocker block(ui_->logTree->selectionModel());
-        ui_->logTree->setCurrentIndex(list_->indexOf(logIndex, section));
+        ui_->logTree->setCurrentIndex(row);
     }
     updateFieldPlots();
     updatePhases();

@@ -37,6 +37,7 @@ class StatusProgress;
 namespace vx::view {
 
 class ClimbPanel;
+class CompareWindow;
 class FlightListModel;
 struct FlightPage;
 class LogbookWindow;
@@ -92,6 +93,9 @@ class ViewerWindow : public QMainWindow {
     // Opens the logbook's window ("Datei" > "Flugbuch…"); none when there is no logbook.
     void showLogbook();
     LogbookWindow* logbookWindow() const { return logbook_.get(); }
+    // Shows the two flights chosen in the list side by side (Ctrl+click chooses a second).
+    void compareChosenFlights();
+    CompareWindow* compareWindow() const { return compare_.get(); }
 
   signals:
     // The shown fields of the shown log are read.
@@ -155,6 +159,7 @@ class ViewerWindow : public QMainWindow {
     vx::ui::StatusProgress* status_;
     QString lastFolder_;
     std::unique_ptr<LogbookWindow> logbook_;
+    std::unique_ptr<CompareWindow> compare_;
     ClimbPanel* climbs_;
 };
 

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include "flight/FlightLog.h"
+#include "viewer/CompareWindow.h"
 #include "viewer/FlightListModel.h"
 #include "viewer/PlotPanel.h"
 #include "viewer/TrackView.h"
@@ -102,6 +103,7 @@ class ViewerFlightsTest : public QObject {
     void keysMoveZoomAndClear();
     void manyFlightsComeToTheListAsItScrolls();
     void aboutNamesVersionLicenceAndMapTerms();
+    void twoFlightsChosenInTheListAreCompared();
 };
 
 void ViewerFlightsTest::flightsAreNamedByTheirTimesOfDay() {
@@ -457,6 +459,48 @@ void ViewerFlightsTest::aboutNamesVersionLicenceAndMapTerms() {
           QStringLiteral("OpenStreetMap"),
           QStringLiteral("https://operations.osmfoundation.org/policies/tiles/")})
         QVERIFY2(about.contains(part), qPrintable(about));
+}
+
+void ViewerFlightsTest::twoFlightsChosenInTheListAreCompared() {
+    TestFolder folder;
+    const QString log = folder.file(QStringLiteral("VXL00022.CSV"));
+    WriteBytes(log, ThreeFlights());
+    QVERIFY(vx::test::SetLogTime(log));
+    ViewerWindow window;
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OpenAndWait(window, {log});
+    auto* compare = window.findChild<QAction*>(QStringLiteral("actionFluegeVergleichen"));
+    QVERIFY(compare);
+
+    // The shown flight alone is no pair.
+    ScriptedDialogs messages;
+    compare->trigger();
+    QCOMPARE(messages.informations,
+             QStringList{QStringLiteral("Zum Vergleichen genau zwei Flüge in der Liste wählen.")});
+    QVERIFY(!window.compareWindow());
+
+    // Ctrl+click on the third flight chooses it besides the shown first one, and shows it.
+    auto* tree = window.findChild<QTreeView*>(QStringLiteral("logTree"));
+    const QModelIndex third = window.flightList()->index(2, 0, window.flightList()->index(0, 0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualRect(third).center());
+    QCOMPARE(tree->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(window.plotPanel()->timeRange(), (std::pair<double, double>{3600.0, 3700.0}));
+    compare->trigger();
+    QCOMPARE(messages.informations.size(), 1);
+    QVERIFY(window.compareWindow() && window.compareWindow()->isVisible());
+    // In the order of the list, named by date, start and log as in the logbook.
+    QCOMPARE(window.compareWindow()->flightName(0),
+             QStringLiteral("1: 12.06.2010 14:22:10 (VXL00022.CSV)"));
+    QCOMPARE(window.compareWindow()->flightName(1),
+             QStringLiteral("2: 12.06.2010 15:22:10 (VXL00022.CSV)"));
+    // Both flights' heights, over the time since each start.
+    QCustomPlot* heights = window.compareWindow()->heightPlot();
+    QCOMPARE(heights->graphCount(), 2);
+    QCOMPARE(heights->graph(0)->dataCount(), 21);
+    QCOMPARE(heights->graph(1)->dataCount(), 101);
 }
 
 QTEST_MAIN(ViewerFlightsTest)
