@@ -135,6 +135,8 @@ ClimbPanel::ClimbPanel(QWidget* parent) : QWidget(parent) {
     model_ = new PhaseListModel(log_, phases_, this);
     table_->setModel(model_);
     table_->verticalHeader()->setVisible(false);
+    // Rows as high as a line of text, so that more phases are seen at once.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
