@@ -1,6 +1,8 @@
 #include "CompareWindow.h"
 
 #include "FlightText.h"
+#include "Mercator.h"
+#include "TileLoader.h"
 #include "ui_CompareWindow.h"
 
 #include "logbook/FlightColumns.h"
@@ -15,7 +17,15 @@ namespace vx::view {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+constexpr int kMaxTileZoom = 19;
+constexpr int kMostTiles = 64; // a view bigger than the screen would want more: then no map
+const QString kMapLayer = QStringLiteral("map");
+
+// Where a sample lies on the tracks' plot: Web Mercator, as the map's tiles, north up.
+QPointF TrackPoint(const vx::Sample& sample) {
+    const QPointF world = WorldPoint(vx::LatitudeDegrees(sample), vx::LongitudeDegrees(sample));
+    return {world.x(), -world.y()};
+}
 const std::array<QColor, 2> kColours{QColor(0, 90, 200), QColor(220, 60, 30)};
 const std::array<QColor, 2> kCursorColours{QColor(30, 30, 30), QColor(120, 120, 120)};
 
@@ -43,6 +53,99 @@ CompareWindow::CompareWindow(QWidget* parent)
     for (QCustomPlot* plot : TimePlots(*ui_))
         connect(plot, &QCustomPlot::mousePress, this,
                 [this, plot](QMouseEvent* event) { plotPressed(plot, event); });
+    QCustomPlot* track = ui_->trackPlot;
+    track->addLayer(kMapLayer, track->layer(QStringLiteral("grid")), QCustomPlot::limBelow);
+    // A new view or size wants other tiles: looked at once the plot is drawn.
+    connect(track, &QCustomPlot::afterReplot, this, [this] {
+        const QCustomPlot* plot = ui_->trackPlot;
+        const QRectF view(QPointF(plot->xAxis->range().lower, plot->yAxis->range().lower),
+                          QPointF(plot->xAxis->range().upper, plot->yAxis->range().upper));
+        if (view != mappedView_ || plot->axisRect()->size() != mappedSize_)
+            QMetaObject::invokeMethod(this, &CompareWindow::updateMap, Qt::QueuedConnection);
+    });
+}
+
+void CompareWindow::setTileLoader(TileLoader* loader, const QString& attribution) {
+    if (tiles_)
+        disconnect(tiles_, nullptr, this, nullptr);
+    tiles_ = loader;
+    attribution_ = attribution;
+    if (tiles_)
+        connect(tiles_, &TileLoader::tileArrived, this, &CompareWindow::updateMap);
+    updateMap();
+}
+
+void CompareWindow::updateMap() {
+    QCustomPlot* plot = ui_->trackPlot;
+    for (QCPAbstractItem* item : std::as_const(mapItems_))
+        plot->removeItem(item);
+    mapItems_.clear();
+    mapTilesShown_ = 0;
+    attributionShown_.clear();
+    const QCPRange x = plot->xAxis->range(), y = plot->yAxis->range();
+    mappedView_ = QRectF(QPointF(x.lower, y.lower), QPointF(x.upper, y.upper));
+    mappedSize_ = plot->axisRect()->size();
+    if (!tiles_ || !shown_[0] || mappedSize_.width() <= 0 || !(x.size() > 0) || !(y.size() > 0)) {
+        plot->replot();
+        return;
+    }
+    // The zoom whose tiles come nearest their own size on the screen.
+    const double pixelsPerWorld = mappedSize_.width() / x.size();
+    const int z = std::clamp(static_cast<int>(std::lround(std::log2(pixelsPerWorld / kTileSize))),
+                             0, kMaxTileZoom);
+    const int count = 1 << z;
+    // World y runs down the map, the plot's y up.
+    const int x0 = std::max(0, static_cast<int>(std::floor(x.lower * count)));
+    const int x1 = std::min(count - 1, static_cast<int>(std::floor(x.upper * count)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(-y.upper * count)));
+    const int y1 = std::min(count - 1, static_cast<int>(std::floor(-y.lower * count)));
+    if (x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostTiles) {
+        plot->replot();
+        return;
+    }
+    QList<TileKey> keys;
+    for (int ty = y0; ty <= y1; ++ty)
+        for (int tx = x0; tx <= x1; ++tx)
+            keys.append({z, tx, ty});
+    tiles_->want(keys);
+    for (const TileKey& key : keys) {
+        const QImage image = tiles_->tile(key);
+        if (image.isNull())
+            continue;
+        auto* tile = new QCPItemPixmap(plot);
+        tile->setLayer(kMapLayer);
+        tile->setPixmap(QPixmap::fromImage(image));
+        tile->setScaled(true, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        tile->topLeft->setCoords(double(key.x) / count, -double(key.y) / count);
+        tile->bottomRight->setCoords(double(key.x + 1) / count, -double(key.y + 1) / count);
+        mapItems_ << tile;
+        ++mapTilesShown_;
+    }
+    if (mapTilesShown_ > 0) {
+        // The tracks stay readable on a busy map, and the map is credited.
+        auto* veil = new QCPItemRect(plot);
+        veil->setLayer(kMapLayer);
+        veil->setPen(Qt::NoPen);
+        veil->setBrush(QColor(255, 255, 255, 70));
+        veil->topLeft->setType(QCPItemPosition::ptAxisRectRatio);
+        veil->bottomRight->setType(QCPItemPosition::ptAxisRectRatio);
+        veil->topLeft->setCoords(0, 0);
+        veil->bottomRight->setCoords(1, 1);
+        mapItems_ << veil;
+        if (!attribution_.isEmpty()) {
+            auto* credit = new QCPItemText(plot);
+            credit->setLayer(QStringLiteral("legend"));
+            credit->position->setType(QCPItemPosition::ptAxisRectRatio);
+            credit->position->setCoords(1, 1);
+            credit->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+            credit->setText(attribution_);
+            credit->setBrush(QColor(255, 255, 255, 210));
+            credit->setPadding(QMargins(4, 2, 4, 2));
+            mapItems_ << credit;
+            attributionShown_ = attribution_;
+        }
+    }
+    plot->replot();
 }
 
 CompareWindow::~CompareWindow() = default;
@@ -130,16 +233,8 @@ void CompareWindow::plotTracks() {
     QCustomPlot* plot = ui_->trackPlot;
     plot->clearPlottables();
     plot->clearItems();
-    double meanLatitude = 0;
-    int positioned = 0;
-    for (const auto& s : shown_)
-        for (std::size_t k = s->first; k < s->first + s->count; ++k)
-            if (s->log.SampleAt(k).hasPosition) {
-                meanLatitude += vx::LatitudeDegrees(s->log.SampleAt(k));
-                ++positioned;
-            }
-    // East as far as north: the track keeps its shape in these latitudes.
-    east_ = std::cos((positioned ? meanLatitude / positioned : 0) * kRadiansPerDegree);
+    mapItems_.clear();
+    marks_.clear();
     for (std::size_t i = 0; i < 2; ++i) {
         const Shown& s = *shown_[i];
         auto* curve = new QCPCurve(plot->xAxis, plot->yAxis);
@@ -150,9 +245,10 @@ void CompareWindow::plotTracks() {
             const vx::Sample& sample = s.log.SampleAt(k);
             if (!sample.hasPosition)
                 continue;
+            const QPointF at = TrackPoint(sample);
             t << static_cast<double>(t.size());
-            x << vx::LongitudeDegrees(sample) * east_;
-            y << vx::LatitudeDegrees(sample);
+            x << at.x();
+            y << at.y();
         }
         curve->setData(t, x, y);
     }
@@ -221,7 +317,9 @@ void CompareWindow::updateCursors() {
         }
         plot->replot();
     }
-    ui_->trackPlot->clearItems();
+    for (QCPAbstractItem* mark : std::as_const(marks_))
+        ui_->trackPlot->removeItem(mark);
+    marks_.clear();
     QStringList lines;
     for (std::size_t c = 0; c < 2; ++c) {
         if (!cursors_[c])
@@ -235,8 +333,9 @@ void CompareWindow::updateCursors() {
             const std::optional<std::size_t> index = sampleAt(s, t);
             if (index && s.log.SampleAt(*index).hasPosition) {
                 auto* mark = new QCPItemEllipse(ui_->trackPlot);
-                const double x = vx::LongitudeDegrees(s.log.SampleAt(*index)) * east_;
-                const double y = vx::LatitudeDegrees(s.log.SampleAt(*index));
+                marks_ << mark;
+                const QPointF at = TrackPoint(s.log.SampleAt(*index));
+                const double x = at.x(), y = at.y();
                 mark->setPen(QPen(kColours[i], 2));
                 mark->topLeft->setType(QCPItemPosition::ptPlotCoords);
                 mark->bottomRight->setParentAnchor(mark->topLeft);

@@ -6,6 +6,9 @@
 #include "flight/FlightLog.h"
 #include "logbook/Logbook.h"
 
+#include <QList>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QCPAbstractItem;
 class QCustomPlot;
 class QCPItemStraightLine;
 class QCPItemTracer;
@@ -23,6 +27,8 @@ class CompareWindow;
 }
 
 namespace vx::view {
+
+class TileLoader;
 
 struct ComparedFlight {
     vx::logbook::FlightEntry entry;
@@ -48,6 +54,12 @@ class CompareWindow : public QWidget {
     QCustomPlot* trackPlot() const;
     QCustomPlot* heightPlot() const;
 
+    // The map under the tracks, from the viewer's tiles (nullptr: none), with its credit.
+    void setTileLoader(TileLoader* loader, const QString& attribution);
+    // The map's tiles drawn at the last look, and its credit then (empty without tiles).
+    int mapTilesShown() const { return mapTilesShown_; }
+    QString attributionShown() const { return attributionShown_; }
+
   private:
     struct Shown {
         ComparedFlight flight;
@@ -66,7 +78,17 @@ class CompareWindow : public QWidget {
     std::unique_ptr<Ui::CompareWindow> ui_;
     std::array<std::unique_ptr<Shown>, 2> shown_;
     std::array<std::optional<double>, 2> cursors_;
-    double east_ = 1; // the track's east scale: the cosine of its latitude
+    // The map: the tiles that cover the tracks' view, drawn under them; made again when the
+    // view or its size changes or a tile arrives.
+    void updateMap();
+    QPointer<TileLoader> tiles_;
+    QString attribution_;
+    QList<QCPAbstractItem*> mapItems_;
+    QList<QCPAbstractItem*> marks_; // where each flight is at the cursors
+    QRectF mappedView_;
+    QSize mappedSize_;
+    int mapTilesShown_ = 0;
+    QString attributionShown_;
 };
 
 } // namespace vx::view

@@ -2,6 +2,7 @@
 
 #include "CompareWindow.h"
 #include "LogbookImporter.h"
+#include "TileLoader.h"
 #include "ui_LogbookWindow.h"
 
 #include "logbook/Import.h"
@@ -286,6 +287,13 @@ void LogbookWindow::openSelected() {
     emit openFlight(path, static_cast<std::size_t>(model_->flightAt(rows.first()).section));
 }
 
+void LogbookWindow::setTileLoader(TileLoader* loader, const QString& attribution) {
+    tiles_ = loader;
+    attribution_ = attribution;
+    if (compare_)
+        compare_->setTileLoader(loader, attribution);
+}
+
 void LogbookWindow::compareSelected() {
     const QList<int> rows = selectedRows();
     if (rows.size() != 2) {
@@ -293,8 +301,10 @@ void LogbookWindow::compareSelected() {
             this, QStringLiteral("Zum Vergleichen genau zwei Flüge in der Liste wählen."));
         return;
     }
-    if (!compare_)
+    if (!compare_) {
         compare_ = std::make_unique<CompareWindow>(this);
+        compare_->setTileLoader(tiles_, attribution_);
+    }
     try {
         compare_->showFlights({model_->flightAt(rows[0]), model_->logPathAt(rows[0])},
                               {model_->flightAt(rows[1]), model_->logPathAt(rows[1])});

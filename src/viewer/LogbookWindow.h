@@ -7,6 +7,8 @@
 #include "logbook/Logbook.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
 
 #include <cstddef>
 #include <memory>
@@ -22,6 +24,7 @@ class StatusProgress;
 namespace vx::view {
 
 class CompareWindow;
+class TileLoader;
 class LogbookImporter;
 
 class LogbookWindow : public QMainWindow {
@@ -38,6 +41,8 @@ class LogbookWindow : public QMainWindow {
     vx::logbook::FlightTableModel& model() { return *model_; }
     LogbookImporter& importer() { return *importer_; }
     CompareWindow* compareWindow() const { return compare_.get(); }
+    // The map under the compared tracks (nullptr: none), with its credit.
+    void setTileLoader(TileLoader* loader, const QString& attribution);
 
     // The commands of the menu, also for the tests.
     void importFrom(const QStringList& sources);
@@ -65,6 +70,8 @@ class LogbookWindow : public QMainWindow {
     std::unique_ptr<vx::logbook::FlightTableModel> model_;
     std::unique_ptr<LogbookImporter> importer_;
     std::unique_ptr<CompareWindow> compare_;
+    QPointer<TileLoader> tiles_;
+    QString attribution_;
     vx::ui::StatusProgress* status_;
     QString lastFolder_;
     QStringList pending_; // an import asked for while the tidying at the opening runs

@@ -352,8 +352,10 @@ void ViewerWindow::compareChosenFlights() {
         return std::pair(list_->rowOf(a.path), a.entry.section) <
                std::pair(list_->rowOf(b.path), b.entry.section);
     });
-    if (!compare_)
+    if (!compare_) {
         compare_ = std::make_unique<CompareWindow>(this);
+        shareMap();
+    }
     try {
         compare_->showFlights(chosen[0], chosen[1]);
     } catch (const vx::Failure& failure) {
@@ -369,6 +371,7 @@ void ViewerWindow::showLogbook() {
         logbook_ = LogbookWindow::open(this, vx::logbook::DefaultPlace(settings_.logbookFolder()));
         if (!logbook_)
             return;
+        shareMap();
         // A flight of the logbook: its log read, then its section shown.
         connect(logbook_.get(), &LogbookWindow::openFlight, this,
                 [this](const QString& path, std::size_t section) {
@@ -868,6 +871,7 @@ void ViewerWindow::setMap(MapChoice choice) {
     if (choice == MapChoice::Off) {
         ui_->trackView->setTileLoader(nullptr);
         tiles_.reset();
+        shareMap();
         return;
     }
     if (!tiles_)
@@ -882,6 +886,15 @@ void ViewerWindow::setMap(MapChoice choice) {
     tiles_->retry();
     ui_->trackView->setAttribution(settings_.tileAttribution());
     ui_->trackView->setTileLoader(tiles_.get());
+    shareMap();
+}
+
+void ViewerWindow::shareMap() {
+    const QString attribution = settings_.tileAttribution();
+    if (compare_)
+        compare_->setTileLoader(tiles_.get(), attribution);
+    if (logbook_)
+        logbook_->setTileLoader(tiles_.get(), attribution);
 }
 
 void ViewerWindow::reloadMap() {

@@ -96,6 +96,8 @@ class ViewerWindow : public QMainWindow {
     // Shows the two flights chosen in the list side by side (Ctrl+click chooses a second).
     void compareChosenFlights();
     CompareWindow* compareWindow() const { return compare_.get(); }
+    // The windows comparing flights get the map the track has.
+    void shareMap();
 
   signals:
     // The shown fields of the shown log are read.

@@ -9,6 +9,9 @@
 #include "support/MenuTrigger.h"
 #include "support/ScriptedDialogs.h"
 
+#include "viewer/CompareWindow.h"
+#include "viewer/FlightListModel.h"
+#include "viewer/Mercator.h"
 #include "viewer/TileLoader.h"
 #include "viewer/TileServerDialog.h"
 #include "viewer/TrackView.h"
@@ -28,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <qcustomplot.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,6 +137,7 @@ class MapTest : public QObject {
     void failedTilesAreAskedForAgain();
     void cachedTilesAreShownWithoutAskingAgainAndOffline_data();
     void cachedTilesAreShownWithoutAskingAgainAndOffline();
+    void comparedTracksLieOnTheTrackViewsMap();
 
   private:
     std::unique_ptr<QTemporaryDir> cache_;
@@ -528,6 +534,56 @@ void MapTest::cachedTilesAreShownWithoutAskingAgainAndOffline() {
     server.stop();
     QCOMPARE(shown(), std::pair(reused, !reused)); // offline only the cache can show it
     QCOMPARE(server.requests.size(), reused ? 1 : 2);
+}
+
+void MapTest::comparedTracksLieOnTheTrackViewsMap() {
+    TestFolder folder;
+    TileServer server;
+    UseTileServer(server.urlTemplate());
+    const QPointF field(8.2058, 48.2058);
+    const QString north = folder.file(QStringLiteral("VXL00041.CSV"));
+    const QString east = folder.file(QStringLiteral("VXL00042.CSV"));
+    WriteBytes(north, vx::test::FlightAlong(vx::test::Line(field, 0, 10, 60)));
+    WriteBytes(east, vx::test::FlightAlong(vx::test::Line(field, 90, 10, 60)));
+    ViewerWindow window;
+    window.resize(900, 700);
+    window.show();
+    QSignalSpy finished(&window, &ViewerWindow::readingFinished);
+    window.openLogs({north, east});
+    QVERIFY(finished.wait(20000));
+    window.findChild<QAction*>(QStringLiteral("actionKarteOsm"))->trigger();
+
+    // The first log's flight is shown; Ctrl+click chooses the second log's flight besides.
+    auto* tree = window.findChild<QTreeView*>(QStringLiteral("logTree"));
+    const QModelIndex second = window.flightList()->index(0, 0, window.flightList()->index(1, 0));
+    tree->scrollTo(second);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualRect(second).center());
+    window.findChild<QAction*>(QStringLiteral("actionFluegeVergleichen"))->trigger();
+    vx::view::CompareWindow* compare = window.compareWindow();
+    QVERIFY(compare && compare->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(compare->mapTilesShown() > 0, 20000);
+    QTRY_COMPARE(window.tileLoader()->running(), 0);
+    QCOMPARE(compare->attributionShown(), QStringLiteral("© OpenStreetMap-Mitwirkende"));
+    // The map lies where the tracks are: the tiles' blue under a corner of the tracks' plot.
+    QCustomPlot* plot = compare->trackPlot();
+    const QImage image = plot->grab().toImage();
+    const QPoint corner = plot->axisRect()->rect().topLeft() + QPoint(4, 4);
+    const QColor colour = image.pixelColor(corner);
+    QVERIFY2(colour.blue() > colour.red() + 20, qPrintable(colour.name()));
+    // Both tracks start on the field: in Web Mercator, as the tiles.
+    const QPointF start = vx::view::WorldPoint(field.y(), field.x());
+    for (int i = 0; i < 2; ++i) {
+        auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
+        QVERIFY(curve);
+        QVERIFY(std::abs(curve->data()->at(0)->key - start.x()) < 1e-9);
+        QVERIFY(std::abs(curve->data()->at(0)->value + start.y()) < 1e-9);
+    }
+
+    // The map turned off goes from under the compared tracks too.
+    window.findChild<QAction*>(QStringLiteral("actionKarteAus"))->trigger();
+    QCOMPARE(compare->mapTilesShown(), 0);
+    QCOMPARE(compare->attributionShown(), QString());
 }
 
 QTEST_MAIN(MapTest)
