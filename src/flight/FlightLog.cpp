@@ -70,20 +70,38 @@ std::size_t FlightLog::SectionOf(std::size_t sampleIndex) const {
     return low - 1;
 }
 
+namespace {
+// The first sample of [first, end) for which `later` holds; LogTime never goes back within a
+// section, so those samples form a suffix.
+template <typename Later>
+std::size_t FirstWhere(const SampleStore& samples, std::size_t first, std::size_t end,
+                       Later later) {
+    while (first < end) {
+        const std::size_t middle = first + (end - first) / 2;
+        if (later(samples[middle].logTime))
+            end = middle;
+        else
+            first = middle + 1;
+    }
+    return first;
+}
+} // namespace
+
+std::size_t FlightLog::FirstSampleFrom(std::size_t first, std::size_t end, double seconds) const {
+    return FirstWhere(samples_, first, end, [seconds](std::int32_t t) { return t >= seconds; });
+}
+
+std::size_t FlightLog::FirstSampleAfter(std::size_t first, std::size_t end, double seconds) const {
+    return FirstWhere(samples_, first, end, [seconds](std::int32_t t) { return t > seconds; });
+}
+
 std::optional<ClimbRate> FlightLog::ClimbRateAt(std::size_t index, int windowSeconds) const {
     const std::size_t first = starts_[SectionOf(index)];
     const std::int64_t latest =
         std::int64_t{samples_[index].logTime} -
         std::clamp(windowSeconds, kShortestClimbWindow, kLongestClimbWindow);
-    // LogTime never goes back within a section: the samples early enough form a prefix.
-    std::size_t low = first, high = index;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (samples_[middle].logTime <= latest)
-            low = middle + 1;
-        else
-            high = middle;
-    }
+    // The last sample early enough, before the first that is not.
+    const std::size_t low = FirstSampleAfter(first, index, static_cast<double>(latest));
     if (low == first)
         return std::nullopt;
     const Sample& base = samples_[low - 1];

@@ -77,6 +77,11 @@ class FlightLog {
     Section SectionAt(std::size_t index) const; // index < SectionCount()
     // The section that holds a sample (index < SampleCount()).
     std::size_t SectionOf(std::size_t sampleIndex) const;
+    // Of the samples [first, end) of one section (where LogTime never goes back): the first
+    // whose LogTime is at or after `seconds`, and the first whose LogTime is after it; `end`
+    // where there is none.
+    std::size_t FirstSampleFrom(std::size_t first, std::size_t end, double seconds) const;
+    std::size_t FirstSampleAfter(std::size_t first, std::size_t end, double seconds) const;
     // Data lines that were no sample.
     std::uint64_t SkippedLines() const { return skipped_; }
     // Lines after the first data line that are no data line but look like a cut one: they begin

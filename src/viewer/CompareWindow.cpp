@@ -279,16 +279,9 @@ std::optional<std::size_t> CompareWindow::sampleAt(const Shown& s, double second
     const double wanted = start + seconds;
     if (wanted > s.log.SampleAt(s.first + s.count - 1).logTime)
         return std::nullopt;
-    // The last sample at or before the wanted time.
-    std::size_t low = s.first, high = s.first + s.count;
-    while (high - low > 1) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (s.log.SampleAt(middle).logTime <= wanted)
-            low = middle;
-        else
-            high = middle;
-    }
-    return low;
+    // The last sample at or before the wanted time (the first, where none is).
+    const std::size_t after = s.log.FirstSampleAfter(s.first, s.first + s.count, wanted);
+    return after > s.first ? after - 1 : s.first;
 }
 
 QString CompareWindow::valuesAt(const Shown& s, double seconds) const {

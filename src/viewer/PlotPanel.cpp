@@ -329,27 +329,11 @@ void PlotPanel::refeed() {
 
     // The samples in range, to tell whether decimating pays.
     const std::size_t begin = section.firstSample, end = section.firstSample + section.sampleCount;
-    std::size_t lo = begin, hi = end;
-    {
-        std::size_t a = begin, b = end;
-        while (a < b) {
-            std::size_t m = a + (b - a) / 2;
-            if (log_->SampleAt(m).logTime < from)
-                a = m + 1;
-            else
-                b = m;
-        }
-        lo = a > begin ? a - 1 : a; // one sample beyond each edge keeps the line to the border
-        a = lo, b = end;
-        while (a < b) {
-            std::size_t m = a + (b - a) / 2;
-            if (log_->SampleAt(m).logTime <= to)
-                a = m + 1;
-            else
-                b = m;
-        }
-        hi = a < end ? a + 1 : a;
-    }
+    // One sample beyond each edge keeps the line to the border.
+    std::size_t lo = log_->FirstSampleFrom(begin, end, from);
+    lo = lo > begin ? lo - 1 : lo;
+    std::size_t hi = log_->FirstSampleAfter(lo, end, to);
+    hi = hi < end ? hi + 1 : hi;
 
     const struct {
         QCPGraph* graph;
@@ -476,14 +460,8 @@ void PlotPanel::updateTicks() {
 
 std::size_t PlotPanel::nearestSample(double logTime) const {
     const vx::Section& s = log_->Sections()[section_];
-    std::size_t a = s.firstSample, b = s.firstSample + s.sampleCount;
-    while (a < b) {
-        const std::size_t m = a + (b - a) / 2;
-        if (log_->SampleAt(m).logTime < logTime)
-            a = m + 1;
-        else
-            b = m;
-    }
+    const std::size_t a =
+        log_->FirstSampleFrom(s.firstSample, s.firstSample + s.sampleCount, logTime);
     if (a == s.firstSample + s.sampleCount)
         return a - 1;
     if (a > s.firstSample &&

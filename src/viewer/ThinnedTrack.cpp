@@ -39,6 +39,17 @@ void ThinnedTrack::assign(std::vector<TrackPoint> points, double originX, double
         box.bottom = std::max(box.bottom, double{p.y});
         lastOfStretch_[stretch] = static_cast<std::uint32_t>(i);
     }
+    bounds_.reset();
+    for (const TrackBox& box : boxes_) {
+        if (box.right < box.left)
+            continue; // a stretch without any position
+        if (!bounds_)
+            bounds_ = box;
+        bounds_->left = std::min(bounds_->left, box.left);
+        bounds_->right = std::max(bounds_->right, box.right);
+        bounds_->top = std::min(bounds_->top, box.top);
+        bounds_->bottom = std::max(bounds_->bottom, box.bottom);
+    }
 }
 
 void ThinnedTrack::clear() {

@@ -47,6 +47,8 @@ class ThinnedTrack {
     const TrackPoint& point(std::size_t i) const { return points_[i]; }
     double originX() const { return originX_; }
     double originY() const { return originY_; }
+    // The box around all points with a position; nothing where none has one.
+    std::optional<TrackBox> bounds() const { return bounds_; }
     // The first and last point with a position; nothing where none has one.
     std::optional<std::size_t> firstWithPosition() const { return first_; }
     std::optional<std::size_t> lastWithPosition() const { return last_; }
@@ -96,6 +98,7 @@ class ThinnedTrack {
     // position (or none). A line drawn between the last points of two stretches out of view
     // lies out of view at both ends: the one who draws leaves it out.
     std::vector<TrackBox> boxes_;
+    std::optional<TrackBox> bounds_;
     std::vector<std::optional<std::uint32_t>> lastOfStretch_;
 };
 

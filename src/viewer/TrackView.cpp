@@ -97,30 +97,9 @@ void TrackView::climbChanged() {
 }
 
 std::pair<std::size_t, std::size_t> TrackView::samplesInTimeRange() const {
-    // LogTime rises through a section.
-    const auto firstAtOrAfter = [this](double t) {
-        std::size_t a = 0, b = track_.size();
-        while (a < b) {
-            const std::size_t m = a + (b - a) / 2;
-            if (log_->SampleAt(first_ + m).logTime < t)
-                a = m + 1;
-            else
-                b = m;
-        }
-        return a;
-    };
-    const auto firstAfter = [this](double t) {
-        std::size_t a = 0, b = track_.size();
-        while (a < b) {
-            const std::size_t m = a + (b - a) / 2;
-            if (log_->SampleAt(first_ + m).logTime <= t)
-                a = m + 1;
-            else
-                b = m;
-        }
-        return a;
-    };
-    return {firstAtOrAfter(from_), firstAfter(to_)};
+    const std::size_t end = first_ + track_.size();
+    return {log_->FirstSampleFrom(first_, end, from_) - first_,
+            log_->FirstSampleAfter(first_, end, to_) - first_};
 }
 
 QPointF TrackView::worldAt(std::size_t i) const {
@@ -179,21 +158,12 @@ void TrackView::setAttribution(const QString& text) {
 }
 
 void TrackView::fitTrack() {
-    const double inf = std::numeric_limits<double>::infinity();
-    double left = inf, right = -inf, top = inf, bottom = -inf;
-    for (std::size_t i = 0; i < track_.size(); ++i) {
-        if (!track_.hasPosition(i))
-            continue;
-        const QPointF p = worldAt(i);
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    if (right < left) {
+    if (const std::optional<TrackBox> box = track_.bounds(); !box) {
         centre_ = {0.5, 0.5};
         scale_ = kMinScale;
     } else {
+        const double left = track_.originX() + box->left, right = track_.originX() + box->right;
+        const double top = track_.originY() + box->top, bottom = track_.originY() + box->bottom;
         centre_ = {(left + right) / 2, (top + bottom) / 2};
         const double w = std::max(right - left, 1e-9);
         const double h = std::max(bottom - top, 1e-9);
