@@ -8,6 +8,7 @@
 #include "logbook/FlightColumns.h"
 #include "logbook/GermanNumbers.h"
 #include "logbook/LogCopy.h"
+#include "widgets/Dialogs.h"
 
 #include <qcustomplot.h>
 
@@ -351,6 +352,27 @@ void CompareWindow::updateCursors() {
 
 QString CompareWindow::cursorText() const {
     return ui_->cursorLabel->text();
+}
+
+void ShowComparison(std::unique_ptr<CompareWindow>& window, QWidget* parent,
+                    const std::vector<ComparedFlight>& chosen, TileLoader* tiles,
+                    const QString& attribution) {
+    if (chosen.size() != 2) {
+        vx::ui::CurrentDialogs().Information(
+            parent, QStringLiteral("Zum Vergleichen genau zwei Flüge in der Liste wählen."));
+        return;
+    }
+    if (!window)
+        window = std::make_unique<CompareWindow>(parent);
+    window->setTileLoader(tiles, attribution);
+    try {
+        window->showFlights(chosen[0], chosen[1]);
+    } catch (const vx::Failure& failure) {
+        vx::ui::CurrentDialogs().Error(parent, QString::fromStdString(failure.Message()));
+        return;
+    }
+    window->show();
+    window->raise();
 }
 
 } // namespace vx::view

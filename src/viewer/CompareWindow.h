@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCPAbstractItem;
 class QCustomPlot;
@@ -90,5 +91,12 @@ class CompareWindow : public QWidget {
     int mapTilesShown_ = 0;
     QString attributionShown_;
 };
+
+// Shows the chosen flights in `window` (made as a window of `parent` the first time) on the map of
+// `tiles` (nullptr: none), or tells the user why not: anything but two chosen, or a log that
+// cannot be read.
+void ShowComparison(std::unique_ptr<CompareWindow>& window, QWidget* parent,
+                    const std::vector<ComparedFlight>& chosen, TileLoader* tiles,
+                    const QString& attribution);
 
 } // namespace vx::view

@@ -295,25 +295,10 @@ void LogbookWindow::setTileLoader(TileLoader* loader, const QString& attribution
 }
 
 void LogbookWindow::compareSelected() {
-    const QList<int> rows = selectedRows();
-    if (rows.size() != 2) {
-        vx::ui::CurrentDialogs().Information(
-            this, QStringLiteral("Zum Vergleichen genau zwei Flüge in der Liste wählen."));
-        return;
-    }
-    if (!compare_) {
-        compare_ = std::make_unique<CompareWindow>(this);
-        compare_->setTileLoader(tiles_, attribution_);
-    }
-    try {
-        compare_->showFlights({model_->flightAt(rows[0]), model_->logPathAt(rows[0])},
-                              {model_->flightAt(rows[1]), model_->logPathAt(rows[1])});
-    } catch (const vx::Failure& failure) {
-        vx::ui::CurrentDialogs().Error(this, QString::fromStdString(failure.Message()));
-        return;
-    }
-    compare_->show();
-    compare_->raise();
+    std::vector<ComparedFlight> chosen;
+    for (int row : selectedRows())
+        chosen.push_back({model_->flightAt(row), model_->logPathAt(row)});
+    ShowComparison(compare_, this, chosen, tiles_, attribution_);
 }
 
 void LogbookWindow::removeSelected() {

@@ -342,28 +342,12 @@ void ViewerWindow::compareChosenFlights() {
             {vx::logbook::EntryOfSection(*list_->log(*row), *section, QFileInfo(path).fileName()),
              path});
     }
-    if (chosen.size() != 2) {
-        vx::ui::CurrentDialogs().Information(
-            this, QStringLiteral("Zum Vergleichen genau zwei Flüge in der Liste wählen."));
-        return;
-    }
     // In the order of the list.
     std::sort(chosen.begin(), chosen.end(), [this](const auto& a, const auto& b) {
         return std::pair(list_->rowOf(a.path), a.entry.section) <
                std::pair(list_->rowOf(b.path), b.entry.section);
     });
-    if (!compare_) {
-        compare_ = std::make_unique<CompareWindow>(this);
-        shareMap();
-    }
-    try {
-        compare_->showFlights(chosen[0], chosen[1]);
-    } catch (const vx::Failure& failure) {
-        vx::ui::CurrentDialogs().Error(this, QString::fromStdString(failure.Message()));
-        return;
-    }
-    compare_->show();
-    compare_->raise();
+    ShowComparison(compare_, this, chosen, tiles_.get(), settings_.tileAttribution());
 }
 
 void ViewerWindow::showLogbook() {
